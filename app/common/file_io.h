@@ -1,0 +1,56 @@
+// Small file helpers on top of the platform's file calls.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "platform.h"
+
+namespace ql {
+
+inline constexpr int kPathCapacity = 1000;
+
+// Writes a file so that an interrupted save never destroys the previous copy:
+// everything goes to "<target>.tmp" in the same folder, which then replaces
+// the target. Any failure removes the temporary file and leaves the target as
+// it was.
+class AtomicFileWriter {
+ public:
+  explicit AtomicFileWriter(const Char* target);
+  ~AtomicFileWriter();  // abandons an uncommitted write
+  AtomicFileWriter(const AtomicFileWriter&) = delete;
+  AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
+
+  bool IsOpen() const { return file_ != nullptr; }
+  void Write(const void* data, size_t size);
+  void WriteU16(uint16_t value);
+  void WriteU32(uint32_t value);
+  // Closes and moves the file into place; true when the target now holds
+  // everything that was written.
+  bool Commit();
+
+ private:
+  void Abandon();
+  Char target_[kPathCapacity + 8];
+  Char temp_[kPathCapacity + 8];
+  FileHandle file_ = nullptr;
+  bool failed_ = false;
+};
+
+// Reads exactly size bytes; false at a short read.
+bool ReadExact(FileHandle file, void* data, size_t size);
+bool ReadU16(FileHandle file, uint16_t* value);
+bool ReadU32(FileHandle file, uint32_t* value);
+bool WriteExact(FileHandle file, const void* data, size_t size);
+
+// Whether the file can be opened for reading.
+bool FileReadable(const Char* path);
+
+// The folder of the program's executable, ending with its separator: the
+// full path cut after the last backslash, or after the last slash when there
+// is none. Returns the length.
+int ProgramFolder(Char* out, int cap);
+// Cuts a full path after its last backslash (or slash) in place.
+void CutToFolder(Char* path);
+
+}  // namespace ql

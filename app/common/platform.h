@@ -1,0 +1,115 @@
+// The one door from the portable core to the operating system.
+//
+// The Win32 layer implements it with the real API (app/common/win32/); native
+// tests install a fake that records what the core asked for and lets the test
+// drive time. Every call here is allocation-free on the caller's side, so the
+// keystroke path can use it.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "text.h"
+
+namespace ql {
+
+// Message box styles, with the values of the Windows API.
+inline constexpr uint32_t kMbOk = 0x0;
+inline constexpr uint32_t kMbIconError = 0x10;
+inline constexpr uint32_t kMbIconWarning = 0x30;
+inline constexpr uint32_t kMbIconExclamation = 0x30;
+inline constexpr uint32_t kMbIconInformation = 0x40;
+
+// keybd_event flags and the low-level keyboard record's flag bits.
+inline constexpr uint32_t kKeyEventKeyUp = 0x2;
+inline constexpr uint32_t kLlkhfInjected = 0x10;
+inline constexpr uint32_t kLlkhfUp = 0x80;
+
+struct Rect {
+  int32_t left = 0;
+  int32_t top = 0;
+  int32_t right = 0;
+  int32_t bottom = 0;
+};
+
+// Result of looking for the text caret of the foreground thread.
+struct CaretInfo {
+  enum class State { kFailed, kNoCaret, kFound };
+  State state = State::kFailed;
+  uint32_t error = 0;  // GetLastError() when the query failed
+  int32_t x = 0;       // screen coordinates of the caret's bottom-left corner
+  int32_t y = 0;
+};
+
+using FileHandle = void*;  // nullptr: no file
+
+enum class FileMode {
+  kRead,    // existing file, binary
+  kWrite,   // create or truncate, binary
+  kAppend,  // create if missing, binary, writes go to the end
+};
+
+using TimerCallback = void (*)();
+
+class Platform {
+ public:
+  virtual ~Platform() = default;
+
+  // Keys and keyboard layouts. Layout handles are HKL values.
+  // Name of the key whose scan code is given (GetKeyNameTextW with the scan
+  // code in bits 16-23 and every other bit clear); returns the length, 0 on
+  // failure. Always zero-terminates within cap.
+  virtual int KeyName(uint32_t scanCode, Char* out, int cap) = 0;
+  virtual void KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) = 0;
+  virtual int16_t VkKeyScanEx(Char ch, uintptr_t layout) = 0;
+  virtual int16_t VkKeyScan(Char ch) = 0;  // the calling thread's layout
+  virtual uintptr_t ThreadKeyboardLayout() = 0;      // GetKeyboardLayout(0)
+  virtual uintptr_t ForegroundKeyboardLayout() = 0;  // layout of the foreground window's thread
+  // GetKeyboardLayoutList: with cap 0 returns the count only.
+  virtual int KeyboardLayoutList(int cap, uintptr_t* list) = 0;
+
+  // Time. Thread timers without a window: the callback runs from the thread's
+  // message dispatch; a timer repeats until it is killed.
+  virtual uint32_t TickCount() = 0;
+  virtual uintptr_t SetThreadTimer(uintptr_t requestedId, uint32_t periodMs, TimerCallback callback) = 0;
+  virtual void KillThreadTimer(uintptr_t id) = 0;
+
+  // The foreground window.
+  virtual int ForegroundWindowTitle(Char* out, int cap) = 0;  // length; "" when none
+  // File name of the foreground process's executable; false when the process
+  // cannot be opened or its modules cannot be listed.
+  virtual bool ForegroundProcessName(Char* out, int cap) = 0;
+  virtual CaretInfo ForegroundCaret() = 0;
+  virtual Rect PrimaryWorkArea() = 0;
+  virtual Rect WorkAreaNearPoint(int32_t x, int32_t y) = 0;
+  virtual Rect WorkAreaOfForegroundWindow() = 0;
+
+  // The program's own main window: invalidate its client area with erasing,
+  // and with paintNow also paint it at once. Does nothing while it does not
+  // exist.
+  virtual void InvalidateMainWindow(bool paintNow) = 0;
+
+  // Messages, exit and tracing.
+  virtual int MessageBox(const Char* text, const Char* caption, uint32_t style) = 0;  // no owner
+  [[noreturn]] virtual void ExitProcess(int code) = 0;
+  virtual void DebugOutput(const Char* text) = 0;
+
+  // Full path of the program's executable; returns its length.
+  virtual int ModulePath(Char* out, int cap) = 0;
+
+  // Files, opened by their UTF-16 path, binary.
+  virtual FileHandle OpenFile(const Char* path, FileMode mode) = 0;
+  virtual size_t ReadFile(FileHandle file, void* data, size_t size) = 0;    // bytes read
+  virtual size_t WriteFile(FileHandle file, const void* data, size_t size) = 0;  // bytes written
+  virtual bool CloseFile(FileHandle file) = 0;  // false when buffered data could not be written
+  // Moves source over target, replacing it atomically when it exists.
+  virtual bool ReplaceFile(const Char* source, const Char* target) = 0;
+  virtual bool DeleteFile(const Char* path) = 0;
+};
+
+// The platform in force. The Win32 program installs the real one before
+// anything else runs; tests install their fake.
+Platform& Os();
+void SetPlatform(Platform* platform);
+
+}  // namespace ql

@@ -1,0 +1,72 @@
+#include "engine/current_word.h"
+
+#include "common/platform.h"
+
+namespace ql {
+
+CurrentWordBuffer CurrentWord;
+
+namespace {
+
+// Some characters appear twice; the repetition has no effect.
+const Char kWordSeparators[] = {
+    u'~', u'!', u'@', u'#', u'$', u'%', u'^', u'&', u'*', u'(', u')', u'_', u'+', u'|',
+    u'-', u'=', u'\\', u',', u'.', u'/', u'\\', u';', u'\'', u'`', u'[', u']', u'<', u'>',
+    u'?', u'{', u'}', u'"', u'+', u'-', u'*', u'/', u'\t', u' ', u'\r', u'\n'};
+static_assert(sizeof(kWordSeparators) / sizeof(kWordSeparators[0]) == 40);
+
+void RepaintMainWindow() { Os().InvalidateMainWindow(true); }
+
+// Queries the key's name; 0 when the query fails.
+int QueryKeyName(uint32_t scanCode, Char* name) { return Os().KeyName(scanCode, name, 256); }
+
+}  // namespace
+
+bool IsWordSeparator(Char ch) {
+  for (Char s : kWordSeparators) {
+    if (s == ch) return true;
+  }
+  return false;
+}
+
+bool AppendChar(Char ch) {
+  if (CurrentWord.length >= kWordUnits - 1) return false;
+  CurrentWord.text[CurrentWord.length++] = ch;
+  CurrentWord.text[CurrentWord.length] = 0;
+  RepaintMainWindow();
+  return true;
+}
+
+bool RemoveLastChar() {
+  if (CurrentWord.length <= 0) return false;
+  --CurrentWord.length;
+  CurrentWord.text[CurrentWord.length] = 0;
+  RepaintMainWindow();
+  return true;
+}
+
+void ClearWord() {
+  CurrentWord.length = 0;
+  CurrentWord.text[0] = 0;
+}
+
+void ResetWord() {
+  ClearWord();
+  RepaintMainWindow();
+}
+
+bool IsWordKey(uint32_t scanCode) {
+  Char name[256];
+  if (QueryKeyName(scanCode, name) == 0) return false;
+  if (StrLen(name) != 1) return false;
+  return !IsWordSeparator(name[0]);
+}
+
+Char KeyChar(uint32_t scanCode) {
+  if (!IsWordKey(scanCode)) return u'*';
+  Char name[256];
+  QueryKeyName(scanCode, name);
+  return FoldChar(name[0]);
+}
+
+}  // namespace ql

@@ -1,0 +1,33 @@
+// The word being typed, rebuilt from the keys themselves, and the
+// classification of keys by their names.
+#pragma once
+
+#include <cstdint>
+
+#include "common/text.h"
+
+namespace ql {
+
+inline constexpr int kWordUnits = 50;  // 49 characters and the terminator
+
+struct CurrentWordBuffer {
+  Char text[kWordUnits] = {};
+  int32_t length = 0;
+};
+
+extern CurrentWordBuffer CurrentWord;
+
+bool AppendChar(Char ch);
+bool RemoveLastChar();
+// Empties the word, brings the suggestions up to date and repaints the
+// diagnostic window.
+void ResetWord();
+// Empties the word without anything else (the mouse-click notice).
+void ClearWord();
+
+bool IsWordKey(uint32_t scanCode);
+// The key's one character folded A-Z to a-z, or '*' for a non-word key.
+Char KeyChar(uint32_t scanCode);
+bool IsWordSeparator(Char ch);
+
+}  // namespace ql

@@ -1,0 +1,112 @@
+// Resource and command ids of Quillo. One header for the resource script and
+// the code; the numbers are fixed (translation text ids equal control ids).
+#pragma once
+
+// Icons and bitmaps.
+#define IDI_QUILLO 2
+#define IDI_TRAY_START 107
+#define IDI_TRAY_ENABLED 134
+#define IDI_TRAY_DISABLED 135
+#define IDB_NOTIFICATION_AREA 141
+
+// Menu, accelerators and the string with the main window's class name.
+#define IDR_MAIN 109
+#define IDS_MAIN_WINDOW_CLASS 109
+
+// Dialog templates.
+#define IDD_ABOUT 103
+#define IDD_SETTINGS 129
+#define IDD_WELCOME 140
+#define IDD_ALREADY_RUNNING 146
+#define IDD_WARNING 148
+#define IDD_ADD_WORD 149
+#define IDD_EXPANDER_CONFIG 150
+#define IDD_PATTERN 151
+
+// Commands of the class menu, the accelerators and the Application Menu.
+#define IDM_ABOUT 104
+#define IDM_EXIT 105
+#define IDM_TOGGLE_ENABLED 20101
+#define IDM_DICT_ENGLISH 20102
+#define IDM_DICT_ROMANIAN 20103
+#define IDM_SETTINGS 20104
+#define IDM_HELP 20105
+#define IDM_TOGGLE_LEARN 20106
+#define IDM_START_WITH_WINDOWS 20107
+#define IDM_ADD_WORD 20108
+#define IDM_FONT_SIZE_1 20109
+#define IDM_FONT_SIZE_4 20112
+#define IDM_DELAY_200 20113
+#define IDM_DELAY_700 20118
+#define IDM_CONFIGURE_EXPANDER 20119
+#define IDM_GUI_LANGUAGE_FIRST 55000
+#define IDM_GUI_LANGUAGE_LAST 55030
+
+// About box (103).
+#define IDC_ABOUT_ICON 10001
+#define IDC_ABOUT_BUILD 1021
+#define IDC_ABOUT_WEBSITE 1022
+#define IDC_ABOUT_GROUP 1031
+
+// Welcome (140).
+#define IDC_WELCOME_THANKS 1019
+#define IDC_WELCOME_GROUP 1044
+#define IDC_WELCOME_TEXT1 1045
+#define IDC_WELCOME_TEXT2 1046
+#define IDC_WELCOME_TEXT3 1047
+#define IDC_WELCOME_TEXT4 1048
+
+// Already running (146).
+#define IDC_RUNNING_FIRST_LINE 1020
+#define IDC_RUNNING_GROUP 1032
+#define IDC_RUNNING_TEXT1 1033
+#define IDC_RUNNING_TEXT2 1034
+#define IDC_RUNNING_TEXT3 1035
+
+// Warning box (148).
+#define IDC_WARNING_HELP 1018
+#define IDC_WARNING_NEVER_AGAIN 1028
+#define IDC_WARNING_MESSAGE 1029
+#define IDC_WARNING_GROUP 1030
+
+// Settings (129).
+#define IDC_SHOW_ON_CTRL_SPACE 1002
+#define IDC_SHOW_AFTER_3 1003
+#define IDC_SHOW_AFTER_2 1004
+#define IDC_SHOW_AFTER_4 1005
+#define IDC_FOLLOW_CURSOR 1006
+#define IDC_FILTER_WINDOWS 1007
+#define IDC_FILTER_PROCESSES 1008
+#define IDC_WINDOW_NAMES 1009
+#define IDC_PROCESS_NAMES 1010
+#define IDC_ACCEPT_ENTER 1012
+#define IDC_ACCEPT_SPACE 1013
+#define IDC_ACCEPT_TAB 1014
+#define IDC_DICT_ENGLISH 1015
+#define IDC_DICT_ROMANIAN 1017
+#define IDC_SETTINGS_HELP 1018
+#define IDC_QUICK_HELP_TEXT 1023
+#define IDC_GROUP_QUICK_HELP 1036
+#define IDC_GROUP_ACCEPT 1037
+#define IDC_GROUP_DICTIONARY 1038
+#define IDC_GROUP_ACTIVATE 1039
+#define IDC_GROUP_POPUP 1040
+
+// Add word (149).
+#define IDC_ADD_WORD_PROMPT 1049
+#define IDC_ADD_WORD_EDIT 1050
+#define IDC_ADD_WORD_COUNTER 1051
+#define IDC_ADD_WORD_HOW_OFTEN 1052
+#define IDC_ADD_WORD_GROUP 1053
+#define IDC_ADD_WORD_RARELY 1054
+#define IDC_ADD_WORD_SOMETIMES 1055
+#define IDC_ADD_WORD_VERY_OFTEN 1056
+#define IDC_ADD_WORD_NOTE 1060
+
+// Expander configuration (150) and pattern (151).
+#define IDC_EXPANDER_ADD 1018
+#define IDC_EXPANDER_REMOVE 1061
+#define IDC_EXPANDER_EDIT 1062
+#define IDC_EXPANDER_LIST 1063
+#define IDC_PATTERN_EDIT 1064
+#define IDC_EXPANSION_EDIT 1065

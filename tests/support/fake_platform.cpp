@@ -1,0 +1,282 @@
+#include "fake_platform.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "common/utf.h"
+
+namespace ql::test {
+
+FakePlatform::FakePlatform() {
+  keyEvents.reserve(1 << 20);
+  messages.reserve(64);
+  debugLines.reserve(64);
+  open_.reserve(16);
+  SetPlatform(this);
+}
+
+FakePlatform::~FakePlatform() {
+  for (Open* o : open_) delete o;
+  SetPlatform(nullptr);
+}
+
+void FakePlatform::InstallUsKeyNames() {
+  // Scan codes of the US keyboard, set 1.
+  const char* row1 = "1234567890";
+  for (int i = 0; i < 10; ++i) keyNames[0x02 + i] = std::u16string(1, static_cast<Char>(row1[i]));
+  keyNames[0x0C] = u"-";
+  keyNames[0x0D] = u"=";
+  keyNames[0x0E] = u"Backspace";
+  keyNames[0x0F] = u"Tab";
+  const char* q = "QWERTYUIOP";
+  for (int i = 0; i < 10; ++i) keyNames[0x10 + i] = std::u16string(1, static_cast<Char>(q[i]));
+  keyNames[0x1A] = u"[";
+  keyNames[0x1B] = u"]";
+  keyNames[0x1C] = u"Enter";
+  keyNames[0x1D] = u"Ctrl";
+  const char* a = "ASDFGHJKL";
+  for (int i = 0; i < 9; ++i) keyNames[0x1E + i] = std::u16string(1, static_cast<Char>(a[i]));
+  keyNames[0x27] = u";";
+  keyNames[0x28] = u"'";
+  keyNames[0x29] = u"`";
+  keyNames[0x2A] = u"Shift";
+  keyNames[0x2B] = u"\\";
+  const char* z = "ZXCVBNM";
+  for (int i = 0; i < 7; ++i) keyNames[0x2C + i] = std::u16string(1, static_cast<Char>(z[i]));
+  keyNames[0x33] = u",";
+  keyNames[0x34] = u".";
+  keyNames[0x35] = u"/";
+  keyNames[0x36] = u"Right Shift";
+  keyNames[0x37] = u"Num *";
+  keyNames[0x38] = u"Alt";
+  keyNames[0x39] = u"Space";
+  keyNames[0x3A] = u"Caps Lock";
+  keyNames[0x01] = u"Esc";
+  keyNames[0x48] = u"Num 8";
+  keyNames[0x4B] = u"Num 4";
+  keyNames[0x4D] = u"Num 6";
+  keyNames[0x50] = u"Num 2";
+}
+
+void FakePlatform::InstallUsVkScan() {
+  for (Char c = u'a'; c <= u'z'; ++c) vkScan[c] = static_cast<int16_t>(c - u'a' + 'A');
+  for (Char c = u'A'; c <= u'Z'; ++c) vkScan[c] = static_cast<int16_t>(0x100 | (c - u'A' + 'A'));
+  for (Char c = u'0'; c <= u'9'; ++c) vkScan[c] = static_cast<int16_t>(c);
+  vkScan[u' '] = 0x20;
+  vkScan[u'\r'] = 0x0D;
+  vkScan[u'\n'] = 0x20D;  // Ctrl+Enter, as the layouts map line feed
+  vkScan[u'\t'] = 0x09;
+  vkScan[u'-'] = 0xBD;
+  vkScan[u'_'] = 0x1BD;
+  vkScan[u'.'] = 0xBE;
+  vkScan[u','] = 0xBC;
+  vkScan[u'!'] = 0x131;
+  vkScan[u'?'] = 0x1BF;
+}
+
+std::u16string FakePlatform::TypedKeys() const {
+  std::u16string out;
+  for (const KeyEventRecord& e : keyEvents) {
+    if (!out.empty()) out += u' ';
+    if (e.up()) out += u'^';
+    const uint8_t vk = e.vk;
+    if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) {
+      out += static_cast<Char>(vk);
+    } else {
+      Char num[8];
+      FormatInt(num, 8, vk);
+      out += u'v';
+      out += num;
+    }
+  }
+  return out;
+}
+
+int FakePlatform::KeyName(uint32_t scanCode, Char* out, int cap) {
+  auto it = keyNames.find(scanCode);
+  if (it == keyNames.end() || cap <= 0) {
+    if (cap > 0) out[0] = 0;
+    return 0;
+  }
+  return StrCopy(out, cap, it->second.c_str());
+}
+
+void FakePlatform::KeybdEvent(uint8_t vk, uint8_t, uint32_t flags) { keyEvents.push_back({vk, flags}); }
+
+int16_t FakePlatform::VkKeyScanEx(Char ch, uintptr_t) { return VkKeyScan(ch); }
+
+int16_t FakePlatform::VkKeyScan(Char ch) {
+  auto it = vkScan.find(ch);
+  return it == vkScan.end() ? static_cast<int16_t>(-1) : it->second;
+}
+
+int FakePlatform::KeyboardLayoutList(int cap, uintptr_t* list) {
+  const int n = static_cast<int>(layouts.size());
+  if (cap == 0) return n;
+  int i = 0;
+  for (; i < n && i < cap; ++i) list[i] = layouts[i];
+  return i;
+}
+
+uintptr_t FakePlatform::SetThreadTimer(uintptr_t, uint32_t periodMs, TimerCallback callback) {
+  for (Timer& t : timers_) {
+    if (!t.active) {
+      t = Timer{nextTimerId_++, periodMs, now + periodMs, callback, true};
+      return t.id;
+    }
+  }
+  return 0;
+}
+
+void FakePlatform::KillThreadTimer(uintptr_t id) {
+  for (Timer& t : timers_) {
+    if (t.active && t.id == id) t.active = false;
+  }
+}
+
+int FakePlatform::ActiveTimerCount() const {
+  int n = 0;
+  for (const Timer& t : timers_) n += t.active ? 1 : 0;
+  return n;
+}
+
+void FakePlatform::DispatchTimers() {
+  for (Timer& t : timers_) {
+    if (t.active && static_cast<int32_t>(now - t.due) >= 0) {
+      t.due = now + (t.period < 10 ? 10 : t.period);
+      t.callback();
+    }
+  }
+}
+
+void FakePlatform::Advance(uint32_t ms) {
+  const uint32_t end = now + ms;
+  for (;;) {
+    Timer* next = nullptr;
+    for (Timer& t : timers_) {
+      if (!t.active || static_cast<int32_t>(end - t.due) < 0) continue;
+      if (next == nullptr || static_cast<int32_t>(t.due - next->due) < 0) next = &t;
+    }
+    if (next == nullptr) break;
+    if (static_cast<int32_t>(next->due - now) > 0) now = next->due;
+    next->due = now + (next->period < 10 ? 10 : next->period);
+    next->callback();
+  }
+  now = end;
+}
+
+int FakePlatform::ForegroundWindowTitle(Char* out, int cap) { return StrCopy(out, cap, foregroundTitle.c_str()); }
+
+bool FakePlatform::ForegroundProcessName(Char* out, int cap) {
+  if (!foregroundProcessOpens) return false;
+  StrCopy(out, cap, foregroundProcess.c_str());
+  return true;
+}
+
+Rect FakePlatform::WorkAreaNearPoint(int32_t x, int32_t y) {
+  const Rect* best = nullptr;
+  int64_t bestDistance = 0;
+  for (const Rect& r : monitors) {
+    const int64_t dx = x < r.left ? r.left - x : (x >= r.right ? x - r.right + 1 : 0);
+    const int64_t dy = y < r.top ? r.top - y : (y >= r.bottom ? y - r.bottom + 1 : 0);
+    const int64_t d = dx * dx + dy * dy;
+    if (best == nullptr || d < bestDistance) {
+      best = &r;
+      bestDistance = d;
+    }
+  }
+  return best == nullptr ? primaryWorkArea : *best;
+}
+
+void FakePlatform::InvalidateMainWindow(bool paintNow) {
+  ++invalidations;
+  if (paintNow) ++immediatePaints;
+}
+
+int FakePlatform::MessageBox(const Char* text, const Char* caption, uint32_t style) {
+  messages.push_back({text, caption, style});
+  std::fprintf(stderr, "MessageBox [%s]: %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
+  return messageBoxResult;
+}
+
+void FakePlatform::ExitProcess(int code) {
+  std::fprintf(stderr, "ExitProcess(%d)\n", code);
+  std::fflush(stderr);
+  _exit(code);
+}
+
+void FakePlatform::DebugOutput(const Char* text) { debugLines.emplace_back(text); }
+
+int FakePlatform::ModulePath(Char* out, int cap) { return StrCopy(out, cap, modulePath.c_str()); }
+
+FileHandle FakePlatform::OpenFile(const Char* path, FileMode mode) {
+  std::u16string p(path);
+  if (mode == FileMode::kRead) {
+    if (files.count(p) == 0) return nullptr;
+  } else {
+    if (readOnly) return nullptr;
+    if (mode == FileMode::kWrite) files[p].clear();
+    if (mode == FileMode::kAppend) files[p];  // created when missing
+  }
+  Open* o = new Open{p, mode, mode == FileMode::kAppend ? files[p].size() : 0, 0};
+  open_.push_back(o);
+  return o;
+}
+
+size_t FakePlatform::ReadFile(FileHandle file, void* data, size_t size) {
+  Open* o = static_cast<Open*>(file);
+  auto it = files.find(o->path);
+  if (it == files.end() || o->pos >= it->second.size()) return 0;
+  const size_t n = std::min(size, it->second.size() - o->pos);
+  std::memcpy(data, it->second.data() + o->pos, n);
+  o->pos += n;
+  return n;
+}
+
+size_t FakePlatform::WriteFile(FileHandle file, const void* data, size_t size) {
+  Open* o = static_cast<Open*>(file);
+  if (o->mode == FileMode::kRead) return 0;
+  size_t n = size;
+  if (failWriteAfterBytes >= 0) {
+    const size_t room = o->written >= static_cast<size_t>(failWriteAfterBytes)
+                            ? 0
+                            : static_cast<size_t>(failWriteAfterBytes) - o->written;
+    n = std::min(n, room);
+  }
+  std::vector<uint8_t>& bytes = files[o->path];
+  if (o->mode == FileMode::kAppend) o->pos = bytes.size();
+  if (bytes.size() < o->pos + n) bytes.resize(o->pos + n);
+  std::memcpy(bytes.data() + o->pos, data, n);
+  o->pos += n;
+  o->written += n;
+  return n;
+}
+
+bool FakePlatform::CloseFile(FileHandle file) {
+  Open* o = static_cast<Open*>(file);
+  for (size_t i = 0; i < open_.size(); ++i) {
+    if (open_[i] == o) {
+      open_.erase(open_.begin() + static_cast<long>(i));
+      break;
+    }
+  }
+  const bool writing = o->mode != FileMode::kRead;
+  delete o;
+  return !(failClose && writing);
+}
+
+bool FakePlatform::ReplaceFile(const Char* source, const Char* target) {
+  if (failReplace || readOnly) return false;
+  auto it = files.find(source);
+  if (it == files.end()) return false;
+  files[target] = it->second;
+  files.erase(source);
+  return true;
+}
+
+bool FakePlatform::DeleteFile(const Char* path) { return files.erase(path) != 0; }
+
+}  // namespace ql::test

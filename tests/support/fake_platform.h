@@ -1,0 +1,134 @@
+// A platform for native tests: it records what the core asked for, lets the
+// test drive time, and keeps files in memory with failures on request.
+// Recording containers are reserved up front, so that code under test which
+// must not allocate can be checked with this fake in place.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "common/platform.h"
+
+namespace ql::test {
+
+struct KeyEventRecord {
+  uint8_t vk;
+  uint32_t flags;
+  bool up() const { return (flags & kKeyEventKeyUp) != 0; }
+};
+
+struct MessageRecord {
+  std::u16string text;
+  std::u16string caption;
+  uint32_t style;
+};
+
+class FakePlatform : public Platform {
+ public:
+  FakePlatform();
+  ~FakePlatform() override;
+
+  // --- what tests set up ---
+  std::map<uint32_t, std::u16string> keyNames;  // scan code -> name; absent: query fails
+  // Character -> VkKeyScan result for the US layout; absent: -1.
+  std::map<Char, int16_t> vkScan;
+  std::vector<uintptr_t> layouts{0x04090409};
+  uintptr_t threadLayout = 0x04090409;
+  uintptr_t foregroundLayout = 0x04090409;
+  std::u16string foregroundTitle = u"Untitled - Notepad";
+  std::u16string foregroundProcess = u"notepad.exe";
+  bool foregroundProcessOpens = true;
+  CaretInfo caret{CaretInfo::State::kNoCaret, 0, 0, 0};
+  Rect primaryWorkArea{0, 0, 1280, 984};
+  // Monitors' work areas; WorkAreaNearPoint picks the one containing the
+  // point, else the nearest by distance.
+  std::vector<Rect> monitors{Rect{0, 0, 1280, 984}};
+  Rect foregroundMonitor{0, 0, 1280, 984};
+  std::u16string modulePath = u"C:\\Quillo\\Quillo.exe";
+  int messageBoxResult = 1;
+
+  // File failures.
+  bool readOnly = false;           // opening for write or append fails
+  long failWriteAfterBytes = -1;   // >= 0: writes beyond this many bytes per handle fail
+  bool failReplace = false;
+  bool failClose = false;
+
+  // --- what tests read back ---
+  std::vector<KeyEventRecord> keyEvents;
+  std::vector<MessageRecord> messages;
+  std::vector<std::u16string> debugLines;
+  int invalidations = 0;
+  int immediatePaints = 0;
+  std::map<std::u16string, std::vector<uint8_t>> files;
+
+  // --- time ---
+  uint32_t now = 100000;
+  // Moves time on by ms, firing every due timer at its due moments (in order),
+  // as the message loop would dispatch them.
+  void Advance(uint32_t ms);
+  // Fires every timer that is due now, once, as one dispatch of the loop.
+  void DispatchTimers();
+  int ActiveTimerCount() const;
+
+  // Helpers for tests.
+  void SetFile(const std::u16string& path, std::vector<uint8_t> bytes) { files[path] = std::move(bytes); }
+  bool HasFile(const std::u16string& path) const { return files.count(path) != 0; }
+  std::vector<uint8_t>& File(const std::u16string& path) { return files[path]; }
+  // Keys as the US layout names them: letters (capital), digits, punctuation,
+  // and multi-letter names for the others.
+  void InstallUsKeyNames();
+  void InstallUsVkScan();
+  std::u16string TypedKeys() const;  // compact log of key events, e.g. "v16 A a ^16"
+
+  // --- Platform ---
+  int KeyName(uint32_t scanCode, Char* out, int cap) override;
+  void KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) override;
+  int16_t VkKeyScanEx(Char ch, uintptr_t layout) override;
+  int16_t VkKeyScan(Char ch) override;
+  uintptr_t ThreadKeyboardLayout() override { return threadLayout; }
+  uintptr_t ForegroundKeyboardLayout() override { return foregroundLayout; }
+  int KeyboardLayoutList(int cap, uintptr_t* list) override;
+  uint32_t TickCount() override { return now; }
+  uintptr_t SetThreadTimer(uintptr_t requestedId, uint32_t periodMs, TimerCallback callback) override;
+  void KillThreadTimer(uintptr_t id) override;
+  int ForegroundWindowTitle(Char* out, int cap) override;
+  bool ForegroundProcessName(Char* out, int cap) override;
+  CaretInfo ForegroundCaret() override { return caret; }
+  Rect PrimaryWorkArea() override { return primaryWorkArea; }
+  Rect WorkAreaNearPoint(int32_t x, int32_t y) override;
+  Rect WorkAreaOfForegroundWindow() override { return foregroundMonitor; }
+  void InvalidateMainWindow(bool paintNow) override;
+  int MessageBox(const Char* text, const Char* caption, uint32_t style) override;
+  [[noreturn]] void ExitProcess(int code) override;
+  void DebugOutput(const Char* text) override;
+  int ModulePath(Char* out, int cap) override;
+  FileHandle OpenFile(const Char* path, FileMode mode) override;
+  size_t ReadFile(FileHandle file, void* data, size_t size) override;
+  size_t WriteFile(FileHandle file, const void* data, size_t size) override;
+  bool CloseFile(FileHandle file) override;
+  bool ReplaceFile(const Char* source, const Char* target) override;
+  bool DeleteFile(const Char* path) override;
+
+ private:
+  struct Timer {
+    uintptr_t id;
+    uint32_t period;
+    uint32_t due;
+    TimerCallback callback;
+    bool active;
+  };
+  struct Open {
+    std::u16string path;
+    FileMode mode;
+    size_t pos;
+    size_t written;
+  };
+  static constexpr int kMaxTimers = 16;
+  Timer timers_[kMaxTimers] = {};
+  uintptr_t nextTimerId_ = 0x7001;
+  std::vector<Open*> open_;
+};
+
+}  // namespace ql::test
