@@ -106,7 +106,12 @@ int FakePlatform::KeyName(uint32_t scanCode, Char* out, int cap) {
 
 void FakePlatform::KeybdEvent(uint8_t vk, uint8_t, uint32_t flags) { keyEvents.push_back({vk, flags}); }
 
-int16_t FakePlatform::VkKeyScanEx(Char ch, uintptr_t) { return VkKeyScan(ch); }
+int16_t FakePlatform::VkKeyScanEx(Char ch, uintptr_t layout) {
+  auto table = vkScanByLayout.find(layout);
+  if (table == vkScanByLayout.end()) return VkKeyScan(ch);
+  auto it = table->second.find(ch);
+  return it == table->second.end() ? static_cast<int16_t>(-1) : it->second;
+}
 
 int16_t FakePlatform::VkKeyScan(Char ch) {
   auto it = vkScan.find(ch);

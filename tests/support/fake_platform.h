@@ -34,6 +34,8 @@ class FakePlatform : public Platform {
   std::map<uint32_t, std::u16string> keyNames;  // scan code -> name; absent: query fails
   // Character -> VkKeyScan result for the US layout; absent: -1.
   std::map<Char, int16_t> vkScan;
+  // Per-layout VkKeyScanEx answers; a layout absent here answers from vkScan.
+  std::map<uintptr_t, std::map<Char, int16_t>> vkScanByLayout;
   std::vector<uintptr_t> layouts{0x04090409};
   uintptr_t threadLayout = 0x04090409;
   uintptr_t foregroundLayout = 0x04090409;

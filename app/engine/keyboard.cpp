@@ -1,0 +1,129 @@
+#include "engine/keyboard.h"
+
+#include <new>
+
+#include "common/platform.h"
+#include "engine/current_word.h"
+
+namespace ql {
+
+namespace {
+
+constexpr int16_t kNoKey = -1;
+constexpr int16_t kShiftBit = 0x100;
+
+Keyboard* g_keyboard = nullptr;
+
+uint16_t PrimaryOf(uint16_t languageId) { return static_cast<uint16_t>(languageId & 0x3FF); }
+uint8_t VirtualKeyOf(int16_t scan) { return static_cast<uint8_t>(scan & 0xFF); }
+
+}  // namespace
+
+Keyboard::Keyboard() {
+  SetLayout(Os().ThreadKeyboardLayout());
+  const int count = Os().KeyboardLayoutList(0, nullptr);
+  if (count <= 0) return;
+  layoutList_ = new (std::nothrow) uintptr_t[static_cast<uint32_t>(count)]();
+  if (layoutList_ == nullptr) return;
+  // The list can shrink between the two queries; keep only what was filled.
+  const int filled = Os().KeyboardLayoutList(count, layoutList_);
+  layoutCount_ = static_cast<uint32_t>(filled < 0 ? 0 : (filled < count ? filled : count));
+}
+
+Keyboard::~Keyboard() { ReleaseLayoutList(); }
+
+void Keyboard::ReleaseLayoutList() {
+  delete[] layoutList_;
+  layoutList_ = nullptr;
+  layoutCount_ = 0;
+}
+
+void Keyboard::SetLayout(uintptr_t layout) {
+  layout_ = layout;
+  languageId_ = static_cast<uint16_t>(layout & 0xFFFF);
+  primaryLanguage_ = PrimaryOf(languageId_);
+  subLanguage_ = static_cast<uint16_t>(languageId_ >> 10);
+}
+
+int32_t Keyboard::LanguageIdAt(uint32_t i) const {
+  if (i >= layoutCount_) return -1;
+  return PrimaryOf(static_cast<uint16_t>(layoutList_[i] & 0xFFFF));
+}
+
+const Char* Keyboard::LanguageNameAt(uint32_t i) const {
+  if (i >= layoutCount_) return u"<invalid_index>";
+  return LanguageNameOf(static_cast<uint32_t>(LanguageIdAt(i)));
+}
+
+const Char* Keyboard::CurrentLanguageName() const { return LanguageNameOf(primaryLanguage_); }
+
+void Keyboard::KeyDown(uint8_t vk) { Os().KeybdEvent(vk, 0, 0); }
+void Keyboard::KeyUp(uint8_t vk) { Os().KeybdEvent(vk, 0, kKeyEventKeyUp); }
+void Keyboard::KeyTap(uint8_t vk) {
+  KeyDown(vk);
+  KeyUp(vk);
+}
+
+void Keyboard::TypeChar(Char ch) const {
+  const int16_t scan = Os().VkKeyScanEx(ch, layout_);
+  const bool shift = scan == kNoKey || (scan & kShiftBit) != 0;
+  if (shift) KeyDown(kVkShift);
+  // A character the layout cannot type is replaced by the underscore key
+  // (255, which types nothing, when even that is missing).
+  const int16_t again = Os().VkKeyScanEx(ch, layout_);
+  KeyTap(VirtualKeyOf(again == kNoKey ? Os().VkKeyScanEx(u'_', layout_) : again));
+  if (shift) KeyUp(kVkShift);
+}
+
+Keyboard& GlobalKeyboard() { return *g_keyboard; }
+void SetGlobalKeyboard(Keyboard* keyboard) { g_keyboard = keyboard; }
+
+const Char* LanguageNameOf(uint32_t primaryLanguage) {
+  switch (primaryLanguage) {
+    case kLangGerman:
+      return u"German";
+    case kLangEnglish:
+      return u"English";
+    case kLangFrench:
+      return u"French";
+    case kLangRomanian:
+      return u"Rom\u00E2n\u0103";
+    default:
+      return u"<unknown>";
+  }
+}
+
+bool IsLayoutInstalled(int32_t primaryLanguage) {
+  const Keyboard keyboard;
+  for (uint32_t i = 0; i < keyboard.LayoutCount(); ++i) {
+    if (keyboard.LanguageIdAt(i) == primaryLanguage) return true;
+  }
+  return false;
+}
+
+void ErasePattern() {
+  // Released first so that the Backspaces and the text that follows are not
+  // taken as shortcuts while the user still holds Ctrl from Ctrl+Space.
+  Keyboard::KeyUp(kVkControl);
+  Keyboard::KeyUp(kVkMenu);
+  Keyboard::KeyUp(kVkShift);
+  for (int32_t i = 0; i < CurrentWord.length; ++i) Keyboard::KeyTap(kVkBack);
+}
+
+void TypeText(const Char* text) {
+  for (const Char* p = text; *p != 0; ++p) {
+    if (*p == u'\r') continue;
+    int16_t scan = Os().VkKeyScan(*p);
+    if (scan == kNoKey) scan = 0;
+    const uint8_t vk = VirtualKeyOf(Os().VkKeyScan(*p));
+    if ((scan & kShiftBit) != 0) {
+      Keyboard::KeyDown(kVkShift);
+      Keyboard::KeyTap(vk);
+      Keyboard::KeyUp(kVkShift);
+    } else {
+      Keyboard::KeyTap(vk);
+    }
+  }
+}
+
+}  // namespace ql
