@@ -113,6 +113,13 @@ void ErasePattern() {
 void TypeText(const Char* text) {
   for (const Char* p = text; *p != 0; ++p) {
     if (*p == u'\r') continue;
+    if (*p == u'\n') {
+      // Windows maps a line feed to Ctrl+Enter, which typed with Shift only
+      // is a plain Enter; Wine answers with an unrelated key instead, so the
+      // Enter is sent directly and a stored CR LF gives one line break.
+      Keyboard::KeyTap(kVkReturn);
+      continue;
+    }
     int16_t scan = Os().VkKeyScan(*p);
     if (scan == kNoKey) scan = 0;
     const uint8_t vk = VirtualKeyOf(Os().VkKeyScan(*p));

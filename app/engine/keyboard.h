@@ -9,6 +9,7 @@
 namespace ql {
 
 inline constexpr uint8_t kVkBack = 8;
+inline constexpr uint8_t kVkReturn = 13;
 inline constexpr uint8_t kVkShift = 16;
 inline constexpr uint8_t kVkControl = 17;
 inline constexpr uint8_t kVkMenu = 18;

@@ -67,6 +67,7 @@ TEST_F(KeyboardTest, TypeCharUsesTheObjectsLayoutAndTypeTextTheThreads) {
 }
 
 TEST_F(KeyboardTest, TypeTextSkipsCarriageReturnsAndGivesOneEnterPerLineBreak) {
+  os.vkScan[u'\n'] = 0xE4;  // what Wine's US layout answers for a line feed
   struct Case {
     const char16_t* text;
     const char16_t* keys;
