@@ -1,0 +1,149 @@
+#include "popup/smart_popup.h"
+
+#include "popup/placement.h"
+
+namespace ql {
+
+SmartPopup* Popup = nullptr;
+
+namespace {
+constexpr int kItemTextUnits = 256;
+}
+
+SmartPopup::SmartPopup(PopupWindow& window) : window_(window) {
+  SetFontSize(3);
+  window_.Create(this);
+}
+
+void SmartPopup::SetItems(Char* const* items, int32_t count) {
+  items_ = items;
+  count_ = count;
+  selected_ = count != 0 ? 0 : -1;
+}
+
+void SmartPopup::SetPrefixLength(int32_t n) { prefixLength_ = n > 0 ? n : 0; }
+
+void SmartPopup::Show() {
+  if (visible_ == 0) ShownTick = Os().TickCount();
+  PlacePopup();
+  window_.Redraw();
+  visible_ = 1;
+  window_.ShowNoActivate();
+  FadeState = FadingIn;
+}
+
+void SmartPopup::Hide() {
+  visible_ = 0;
+  FadeState = FadingOut;
+}
+
+void SmartPopup::Refresh() {
+  PlacePopup();
+  window_.Redraw();
+}
+
+void SmartPopup::SelectPrevious() {
+  if (count_ < 2) return;
+  selected_ = selected_ <= 0 ? count_ - 1 : selected_ - 1;
+}
+
+void SmartPopup::SelectNext() {
+  if (count_ < 2) return;
+  selected_ = selected_ >= count_ - 1 ? 0 : selected_ + 1;
+}
+
+void SmartPopup::SetFontSize(int32_t size) {
+  fontHeight_ = (size >= 1 && size <= 4) ? 20 * size : 60;
+  window_.SetFont(fontHeight_);
+}
+
+void SmartPopup::ReleaseFont() { window_.ReleaseFont(); }
+
+uint8_t SmartPopup::AlphaForLevel(float level) {
+  if (level < 0.0f) level = 0.0f;
+  if (level > 10.0f) level = 10.0f;
+  return static_cast<uint8_t>(level / 10.0f * 255.0f);
+}
+
+void SmartPopup::FadeStep() {
+  if (FadeState == FadingOut) {
+    FadeLevel -= fadeIncrement_;
+    if (FadeLevel <= 0.0f) {
+      window_.HideWindow();
+      FadeLevel = 0.0f;
+      FadeState = Hidden;
+    }
+  } else if (FadeState == FadingIn) {
+    FadeLevel += fadeIncrement_;
+    if (FadeLevel >= targetLevel_) {
+      FadeLevel = targetLevel_;
+      FadeState = Shown;
+    }
+  } else {
+    return;
+  }
+  window_.SetOpacity(AlphaForLevel(FadeLevel));
+}
+
+int32_t SmartPopup::ItemText(int32_t i, Char* out) const {
+  return FormatText(out, kItemTextUnits, u" %s ", {static_cast<const Char*>(items_[i])});
+}
+
+void SmartPopup::MeasureItems(PopupCanvas& canvas) {
+  if (count_ <= 0 || items_ == nullptr) return;
+  int32_t width = 0;
+  int32_t height = 0;
+  Char text[kItemTextUnits];
+  for (int32_t i = 0; i < count_; ++i) {
+    const TextExtent e = canvas.MeasureText(text, ItemText(i, text));
+    if (e.cx > width) width = e.cx;
+    if (e.cy > height) height = e.cy;
+  }
+  itemWidth_ = width;
+  itemHeight_ = height;
+}
+
+void SmartPopup::PaintItems(PopupCanvas& canvas) {
+  if (items_ == nullptr) return;
+  MeasureItems(canvas);
+  Char text[kItemTextUnits];
+  for (int32_t i = 0; i < count_; ++i) {
+    Rect row;
+    row.left = margin_;
+    row.top = margin_ + i * (itemHeight_ + 1);
+    row.right = margin_ + itemWidth_;
+    row.bottom = row.top + itemHeight_;
+    const int32_t length = ItemText(i, text);
+    const bool selected = i == selected_;
+    const Colour background = selected ? kSelectedBackground : kBackground;
+    // The leading blank and the letters already typed, then the rest with
+    // the trailing blank.
+    const int32_t split = prefixLength_ + 1;
+    const int32_t first = length < split ? length : split;
+    canvas.DrawText(text, first, row, selected ? kSelectedPrefixColour : kPrefixColour, background);
+    if (length > split) {
+      row.left += canvas.MeasureText(text, first).cx;
+      canvas.DrawText(text + first, length - first, row,
+                      selected ? kSelectedRemainderColour : kRemainderColour, background);
+    }
+  }
+}
+
+void SmartPopup::PlacePopup() {
+  PopupCanvas* canvas = window_.BeginMeasure();
+  if (canvas != nullptr) {
+    MeasureItems(*canvas);
+    window_.EndMeasure(canvas);
+  }
+  const PopupSize size = SizeForItems(itemWidth_, itemHeight_, count_, margin_);
+  const CaretInfo caret = Os().ForegroundCaret();
+  PopupPosition at;
+  if (caret.state == CaretInfo::State::kFound && caret.x != -1 && followCaret_ != 0) {
+    at = PositionAtCaret(caret.x, caret.y, size, Os().WorkAreaNearPoint(caret.x, caret.y));
+  } else {
+    at = PositionCentred(size, Os().WorkAreaOfForegroundWindow());
+  }
+  window_.Move(at.x, at.y, size.width, size.height);
+}
+
+}  // namespace ql

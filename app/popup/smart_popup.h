@@ -1,0 +1,94 @@
+// The suggestion popup: what it shows, which row is highlighted, whether it is
+// visible and since when, and its fade in and out. The window behind it is
+// reached through PopupWindow.
+#pragma once
+
+#include <cstdint>
+
+#include "common/text.h"
+#include "popup/popup_window.h"
+
+namespace ql {
+
+class SmartPopup {
+ public:
+  enum : int32_t { Hidden = 0, FadingIn = 1, Shown = 2, FadingOut = 3 };
+
+  static constexpr Colour kRemainderColour = Rgb(0, 0, 0);
+  static constexpr Colour kPrefixColour = Rgb(200, 0, 0);
+  static constexpr Colour kBackground = Rgb(255, 255, 255);
+  static constexpr Colour kSelectedRemainderColour = Rgb(0, 255, 255);
+  static constexpr Colour kSelectedPrefixColour = Rgb(200, 200, 0);
+  static constexpr Colour kSelectedBackground = Rgb(10, 10, 100);
+
+  // Creates the size-3 font and then the hidden window.
+  explicit SmartPopup(PopupWindow& window);
+  SmartPopup(const SmartPopup&) = delete;
+  SmartPopup& operator=(const SmartPopup&) = delete;
+
+  // The popup shows the texts in place; it neither copies nor frees them.
+  void SetItems(Char* const* items, int32_t count);
+  void SetPrefixLength(int32_t n);
+  void Show();
+  void Hide();
+  void Refresh();
+  void SelectPrevious();
+  void SelectNext();
+  int32_t IsVisible() const { return visible_; }
+  int32_t SelectedIndex() const { return selected_; }
+  int32_t ItemCount() const { return count_; }
+  void SetFollowCaret(int32_t flag) { followCaret_ = flag; }
+  void SetFontSize(int32_t size);
+  void ReleaseFont();
+  // One step of the fade; the window's timer calls it every TimerPeriod().
+  void FadeStep();
+
+  // Measures, sizes and moves the window: to the caret when there is one and
+  // following it is on, else to the middle of the work area.
+  void PlacePopup();
+  void PaintItems(PopupCanvas& canvas);
+  void MeasureItems(PopupCanvas& canvas);
+
+  int32_t PrefixLength() const { return prefixLength_; }
+  int32_t FollowCaret() const { return followCaret_; }
+  int32_t FontHeight() const { return fontHeight_; }
+  int32_t ItemWidth() const { return itemWidth_; }
+  int32_t ItemHeight() const { return itemHeight_; }
+  int32_t Margin() const { return margin_; }
+  uint32_t TimerPeriod() const { return timerPeriod_; }
+  uint32_t FadeTimerId() const { return timerId_; }
+  PopupWindow& Window() { return window_; }
+
+  // The window's opacity for a fade level: the level clamped to 0..10, as a
+  // share of 255, truncated.
+  static uint8_t AlphaForLevel(float level);
+
+  uint32_t ShownTick = 0;  // tick of the last change from not visible to visible
+  float FadeLevel = 0.0f;  // 0 transparent .. 10 opaque
+  int32_t FadeState = Hidden;
+
+ private:
+  // " item " in a buffer of 256 units; returns its length.
+  int32_t ItemText(int32_t i, Char* out) const;
+
+  PopupWindow& window_;
+  float fadeIncrement_ = 1.5f;
+  uint32_t timerPeriod_ = 20;
+  uint32_t timerId_ = 1;
+  int32_t margin_ = 7;
+  Char* const* items_ = nullptr;
+  int32_t selected_ = -1;
+  int32_t prefixLength_ = 0;
+  int32_t count_ = 0;
+  int32_t followCaret_ = 1;
+  int32_t itemWidth_ = 0;
+  int32_t itemHeight_ = 0;
+  int32_t fontHeight_ = 0;
+  float targetLevel_ = 6.0f;
+  int32_t visible_ = 0;
+};
+
+// The program's one popup, created by start-up; null before that.
+extern SmartPopup* Popup;
+
+}  // namespace ql

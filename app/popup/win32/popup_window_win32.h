@@ -1,0 +1,60 @@
+// The popup's real window: class "BVK.SmartPopupWindow", a disabled,
+// topmost tool window that never takes the focus.
+#pragma once
+
+#include <windows.h>
+
+#include "popup/smart_popup.h"
+
+namespace ql {
+
+static_assert(sizeof(wchar_t) == sizeof(Char), "UTF-16 units are passed to Windows as wchar_t");
+
+// A device context with the popup font already selected by its owner.
+class DcCanvas final : public PopupCanvas {
+ public:
+  HDC dc = nullptr;
+  TextExtent MeasureText(const Char* text, int32_t length) override;
+  void DrawText(const Char* text, int32_t length, const Rect& rect, Colour textColour,
+                Colour backgroundColour) override;
+};
+
+class Win32PopupWindow final : public PopupWindow {
+ public:
+  explicit Win32PopupWindow(HINSTANCE instance) : instance_(instance) {}
+  Win32PopupWindow(const Win32PopupWindow&) = delete;
+  Win32PopupWindow& operator=(const Win32PopupWindow&) = delete;
+
+  void Create(SmartPopup* popup) override;
+  void SetFont(int32_t height) override;
+  void ReleaseFont() override;
+  PopupCanvas* BeginMeasure() override;
+  void EndMeasure(PopupCanvas* canvas) override;
+  void Move(int32_t x, int32_t y, int32_t width, int32_t height) override;
+  void Redraw() override;
+  void ShowNoActivate() override;
+  void HideWindow() override;
+  void SetOpacity(uint8_t alpha) override;
+
+  HWND Handle() const { return window_; }
+  HFONT Font() const { return font_; }
+
+ private:
+  HINSTANCE instance_;
+  HWND window_ = nullptr;
+  HFONT font_ = nullptr;
+  DcCanvas measuring_;
+  HGDIOBJ measuringOldFont_ = nullptr;
+};
+
+LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// Start-up: the program's one popup with its window, stored in Popup.
+SmartPopup* CreateSmartPopup(HINSTANCE instance);
+// Shutdown: releases the font and frees the popup. The window is left to end
+// with the process, but no longer reaches the freed object.
+void DestroySmartPopup();
+// The window of the program's popup; null when there is none.
+HWND PopupWindowHandle();
+
+}  // namespace ql
