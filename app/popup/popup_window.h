@@ -25,7 +25,7 @@ class PopupCanvas {
  public:
   virtual TextExtent MeasureText(const Char* text, int32_t length) = 0;
   // Left- and top-aligned, one line, opaque background behind the text cells.
-  virtual void DrawText(const Char* text, int32_t length, const Rect& rect, Colour textColour,
+  virtual void DrawSegment(const Char* text, int32_t length, const Rect& rect, Colour textColour,
                         Colour backgroundColour) = 0;
 
  protected:

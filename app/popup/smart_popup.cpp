@@ -120,10 +120,10 @@ void SmartPopup::PaintItems(PopupCanvas& canvas) {
     // the trailing blank.
     const int32_t split = prefixLength_ + 1;
     const int32_t first = length < split ? length : split;
-    canvas.DrawText(text, first, row, selected ? kSelectedPrefixColour : kPrefixColour, background);
+    canvas.DrawSegment(text, first, row, selected ? kSelectedPrefixColour : kPrefixColour, background);
     if (length > split) {
       row.left += canvas.MeasureText(text, first).cx;
-      canvas.DrawText(text + first, length - first, row,
+      canvas.DrawSegment(text + first, length - first, row,
                       selected ? kSelectedRemainderColour : kRemainderColour, background);
     }
   }

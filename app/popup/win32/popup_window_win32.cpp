@@ -46,7 +46,7 @@ TextExtent DcCanvas::MeasureText(const Char* text, int32_t length) {
   return TextExtent{size.cx, size.cy};
 }
 
-void DcCanvas::DrawText(const Char* text, int32_t length, const Rect& rect, Colour textColour,
+void DcCanvas::DrawSegment(const Char* text, int32_t length, const Rect& rect, Colour textColour,
                         Colour backgroundColour) {
   SetTextColor(dc, textColour);
   SetBkColor(dc, backgroundColour);

@@ -15,7 +15,7 @@ class DcCanvas final : public PopupCanvas {
  public:
   HDC dc = nullptr;
   TextExtent MeasureText(const Char* text, int32_t length) override;
-  void DrawText(const Char* text, int32_t length, const Rect& rect, Colour textColour,
+  void DrawSegment(const Char* text, int32_t length, const Rect& rect, Colour textColour,
                 Colour backgroundColour) override;
 };
 

@@ -81,7 +81,7 @@ class RecordingPopupWindow final : public PopupWindow, public PopupCanvas {
   TextExtent MeasureText(const Char*, int32_t length) override {
     return TextExtent{length * charWidth, lineHeight};
   }
-  void DrawText(const Char* text, int32_t length, const Rect& rect, Colour textColour,
+  void DrawSegment(const Char* text, int32_t length, const Rect& rect, Colour textColour,
                 Colour background) override {
     draws.push_back(DrawCall{std::u16string(text, static_cast<size_t>(length)), rect, textColour, background});
   }
