@@ -254,7 +254,7 @@ size_t FakePlatform::WriteFile(FileHandle file, const void* data, size_t size) {
   std::vector<uint8_t>& bytes = files[o->path];
   if (o->mode == FileMode::kAppend) o->pos = bytes.size();
   if (bytes.size() < o->pos + n) bytes.resize(o->pos + n);
-  std::memcpy(bytes.data() + o->pos, data, n);
+  if (n > 0) std::memcpy(bytes.data() + o->pos, data, n);  // an empty vector has no data()
   o->pos += n;
   o->written += n;
   return n;
