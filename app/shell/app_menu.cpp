@@ -1,0 +1,99 @@
+#include "shell/app_menu.h"
+
+#include "resources/resource.h"
+#include "store/settings.h"
+
+namespace ql {
+
+namespace {
+
+constexpr const Char* kDelayTexts[6] = {u"200 ms", u"300 ms", u"400 ms", u"500 ms", u"600 ms", u"700 ms"};
+
+class MenuWriter {
+ public:
+  explicit MenuWriter(AppMenu* menu) : menu_(menu) { menu_->count = 0; }
+
+  void Item(int32_t command, int32_t textId, bool checked = false) { Add(MenuEntryKind::kItem, command, textId, nullptr, checked); }
+  void Literal(int32_t command, const Char* text, bool checked = false) { Add(MenuEntryKind::kItem, command, 0, text, checked); }
+  void Separator() { Add(MenuEntryKind::kSeparator, 0, 0, nullptr, false); }
+  void BeginSubmenu(int32_t textId, const Char* literal = nullptr) {
+    Add(MenuEntryKind::kSubmenu, 0, textId, literal, false);
+    parent_ = menu_->count - 1;
+  }
+  void EndSubmenu() { parent_ = -1; }
+
+ private:
+  void Add(MenuEntryKind kind, int32_t command, int32_t textId, const Char* literal, bool checked) {
+    if (menu_->count >= kAppMenuCapacity) return;
+    MenuEntry& entry = menu_->entries[menu_->count++];
+    entry.kind = kind;
+    entry.command = command;
+    entry.textId = textId;
+    entry.literal = literal;
+    entry.checked = checked;
+    entry.parent = kind == MenuEntryKind::kSubmenu ? -1 : parent_;
+  }
+
+  AppMenu* menu_;
+  int32_t parent_ = -1;
+};
+
+}  // namespace
+
+void ReadMenuSettings(MenuState* state) {
+  const PropertiesBag& settings = Settings();
+  state->applicationEnabled = settings.GetInt(u"ApplicationEnabled", 1);
+  state->learnModeOn = settings.GetInt(u"LearnModeOn", 0);
+  state->popupFontSize = settings.GetInt(u"PopupFontSize", 3);
+  state->popupWaitTime = settings.GetInt(u"PopupWaitTime", 300);
+}
+
+void BuildApplicationMenu(const MenuState& state, AppMenu* menu) {
+  MenuWriter m(menu);
+  m.Item(IDM_TOGGLE_ENABLED, state.applicationEnabled != 0 ? 10006 : 10007);
+  m.Separator();
+
+  m.BeginSubmenu(10043);
+  m.Item(IDM_DICT_ENGLISH, 10042, state.dictionaryLanguage == 9);
+  m.Item(IDM_DICT_ROMANIAN, 10041, state.dictionaryLanguage == 24);
+  m.EndSubmenu();
+  m.Separator();
+
+  m.BeginSubmenu(10040);
+  int32_t packs = state.packCount < kMaxGuiLanguageItems ? state.packCount : kMaxGuiLanguageItems;
+  for (int32_t i = 0; i < packs; ++i) {
+    const Char* name = state.packNames[i] != nullptr ? state.packNames[i] : u"";
+    m.Literal(IDM_GUI_LANGUAGE_FIRST + i, name, i == state.currentGuiLanguage);
+  }
+  m.EndSubmenu();
+  m.Separator();
+
+  m.Item(IDM_TOGGLE_LEARN, state.learnModeOn == 0 ? 10008 : 10009);
+  m.Separator();
+  m.Item(IDM_START_WITH_WINDOWS, IDM_START_WITH_WINDOWS, state.startWithWindows);
+  m.Item(IDM_ADD_WORD, IDM_ADD_WORD);
+  m.Item(IDM_SETTINGS, IDM_SETTINGS);
+  m.Literal(IDM_CONFIGURE_EXPANDER, u"Configure Expander...");
+  m.Separator();
+
+  m.BeginSubmenu(10046);
+  for (int32_t size = 1; size <= 4; ++size) {
+    int32_t command = IDM_FONT_SIZE_1 + size - 1;
+    m.Item(command, command, state.popupFontSize == size);
+  }
+  m.EndSubmenu();
+
+  m.BeginSubmenu(0, u"Delay Suggest For:");
+  for (int32_t i = 0; i < 6; ++i) {
+    m.Literal(IDM_DELAY_200 + i, kDelayTexts[i], state.popupWaitTime == (i + 2) * 100);
+  }
+  m.EndSubmenu();
+  m.Separator();
+
+  m.Item(IDM_HELP, IDM_HELP);
+  m.Separator();
+  m.Item(IDM_ABOUT, IDM_ABOUT);
+  m.Item(IDM_EXIT, IDM_EXIT);
+}
+
+}  // namespace ql

@@ -1,0 +1,85 @@
+#include "shell/diagnostic_report.h"
+
+#include "engine/current_word.h"
+#include "engine/keyboard.h"
+
+namespace ql {
+
+namespace {
+
+constexpr int32_t kPrimaryLanguageMask = 0x3FF;
+
+class ReportWriter {
+ public:
+  explicit ReportWriter(DiagnosticReport* report) : report_(report) { report_->count = 0; }
+
+  // The first lines sit at 10, 30, 50, 70 and every later one 20 below the
+  // one before; a line that is left out takes no space.
+  void Line(const Char* pattern, std::initializer_list<FormatArg> args, int32_t gap = 20, bool bold = false) {
+    if (report_->count >= kReportCapacity) return;
+    ReportLine& line = report_->lines[report_->count];
+    line.y = report_->count == 0 ? 10 : report_->lines[report_->count - 1].y + gap;
+    line.bold = bold;
+    FormatText(line.text, kReportLineUnits, pattern, args);
+    ++report_->count;
+  }
+
+ private:
+  DiagnosticReport* report_;
+};
+
+}  // namespace
+
+void BuildDiagnosticReport(const DiagnosticState& state, DiagnosticReport* report) {
+  ReportWriter w(report);
+  w.Line(u"Diagnostic Window", {}, 0, true);
+  w.Line(u"Current Buffer: <%s> ", {state.currentWord});
+  w.Line(u"Keyboard Layout for This Window: %s", {LanguageNameOf(state.ownLayoutLanguage)});
+  w.Line(u"Installed Keyboard Layouts:", {});
+  for (int32_t i = 0; i < state.layoutCount; ++i) {
+    w.Line(u"     %s", {LanguageNameOf(state.layoutLanguages[i])});
+  }
+  w.Line(u"Foreground Window: %s", {state.foregroundTitle});
+  if (state.foregroundProcess != nullptr) w.Line(u"Foreground Process: %s", {state.foregroundProcess});
+  w.Line(u"Keyboard Layout for Active Window: %s", {LanguageNameOf(state.foregroundLayoutLanguage)});
+  w.Line(u"Current selected dictionary: %s", {LanguageNameOf(static_cast<uint32_t>(state.dictionaryLanguage))});
+  switch (state.caret.state) {
+    case CaretInfo::State::kFailed:
+      w.Line(u"Error: GetGUIThreadInfo returned error: %d", {state.caret.error});
+      break;
+    case CaretInfo::State::kFound:
+      w.Line(u"Caret DETECTED!", {});
+      w.Line(u"Caret position: X=%d, Y=%d", {state.caret.x, state.caret.y});
+      break;
+    case CaretInfo::State::kNoCaret:
+      w.Line(u"Could not detect caret.", {});
+      break;
+  }
+  w.Line(u"*Close* this window to terminate program!", {}, 30);
+}
+
+void ReportCurrentState(const Keyboard& keyboard, int32_t dictionaryLanguage, DiagnosticReport* report) {
+  DiagnosticState state;
+  state.currentWord = CurrentWord.text;
+  state.ownLayoutLanguage = keyboard.PrimaryLanguage();
+  uint32_t languages[kReportCapacity];
+  int32_t count = 0;
+  for (uint32_t i = 0; i < keyboard.LayoutCount() && count < kReportCapacity; ++i) {
+    languages[count++] = static_cast<uint32_t>(keyboard.LanguageIdAt(i));
+  }
+  state.layoutLanguages = languages;
+  state.layoutCount = count;
+
+  Platform& os = Os();
+  Char title[kReportLineUnits];
+  os.ForegroundWindowTitle(title, kReportLineUnits);
+  state.foregroundTitle = title;
+  Char process[kReportLineUnits];
+  state.foregroundProcess = os.ForegroundProcessName(process, kReportLineUnits) ? process : nullptr;
+  state.foregroundLayoutLanguage = static_cast<uint32_t>(os.ForegroundKeyboardLayout() & kPrimaryLanguageMask);
+  state.dictionaryLanguage = dictionaryLanguage;
+  state.caret = os.ForegroundCaret();
+  BuildDiagnosticReport(state, report);
+}
+
+}  // namespace ql

@@ -1,0 +1,48 @@
+// The diagnostic report that the main window paints while it is visible:
+// what the typing engine sees, as lines of text with their y positions.
+#pragma once
+
+#include <cstdint>
+
+#include "common/platform.h"
+
+namespace ql {
+
+class Keyboard;
+
+inline constexpr int kReportLineUnits = 256;
+// Title, word, own layout, heading, five fixed lines below the layouts, the
+// caret position and the closing hint leave room for 53 layouts.
+inline constexpr int kReportCapacity = 64;
+
+struct ReportLine {
+  int32_t y = 0;
+  bool bold = false;
+  Char text[kReportLineUnits] = {};
+};
+
+struct DiagnosticReport {
+  ReportLine lines[kReportCapacity];
+  int32_t count = 0;
+};
+
+// Everything the report shows, taken at one moment.
+struct DiagnosticState {
+  const Char* currentWord = u"";
+  uint32_t ownLayoutLanguage = 0;           // primary language ids
+  const uint32_t* layoutLanguages = nullptr;
+  int32_t layoutCount = 0;
+  const Char* foregroundTitle = u"";
+  const Char* foregroundProcess = nullptr;  // null: the process could not be opened
+  uint32_t foregroundLayoutLanguage = 0;
+  int32_t dictionaryLanguage = 0;
+  CaretInfo caret;
+};
+
+void BuildDiagnosticReport(const DiagnosticState& state, DiagnosticReport* report);
+
+// Takes the state from the platform, the keyboard and the current word, and
+// builds the report from it.
+void ReportCurrentState(const Keyboard& keyboard, int32_t dictionaryLanguage, DiagnosticReport* report);
+
+}  // namespace ql

@@ -1,0 +1,82 @@
+#include "shell/settings_dialog_state.h"
+
+#include "resources/resource.h"
+#include "store/settings.h"
+
+namespace ql {
+
+namespace {
+
+bool LowBit(const PropertiesBag& settings, const Char* key, int32_t defaultValue) {
+  return (settings.GetInt(key, defaultValue) & 1) != 0;
+}
+
+}  // namespace
+
+void ReadSettingsDialogState(SettingsDialogState* state) {
+  const PropertiesBag& settings = Settings();
+  int32_t condition = settings.GetInt(u"ShowCondition", IDC_SHOW_AFTER_3);
+  state->showCondition = (condition >= IDC_SHOW_ON_CTRL_SPACE && condition <= IDC_SHOW_AFTER_4) ? condition : 0;
+  state->enterSelect = LowBit(settings, u"EnterSelect", 1);
+  state->spaceSelect = LowBit(settings, u"SpaceSelect", 1);
+  state->tabSelect = LowBit(settings, u"TabSelect", 0);
+  state->followCursor = LowBit(settings, u"FollowCursor", 1);
+  state->filterWindows = LowBit(settings, u"FilterWindows", 0);
+  state->filterProcesses = LowBit(settings, u"FilterProcesses", 0);
+  settings.GetText(u"ProcessNames", u"_proc1.exe;_proc2.exe", state->processNames);
+  settings.GetText(u"WindowNames", u"_window1;_window2", state->windowNames);
+  int32_t language = settings.GetInt(u"Language", 9);
+  state->dictionary = language == 9 ? IDC_DICT_ENGLISH : language == 24 ? IDC_DICT_ROMANIAN : 0;
+}
+
+void StoreSettingsDialogState(const SettingsDialogState& state) {
+  PropertiesBag& settings = Settings();
+  if (state.showCondition >= IDC_SHOW_ON_CTRL_SPACE && state.showCondition <= IDC_SHOW_AFTER_4) {
+    settings.SetInt(u"ShowCondition", state.showCondition);
+  }
+  settings.SetInt(u"EnterSelect", state.enterSelect ? 1 : 0);
+  settings.SetInt(u"SpaceSelect", state.spaceSelect ? 1 : 0);
+  settings.SetInt(u"TabSelect", state.tabSelect ? 1 : 0);
+  settings.SetInt(u"FollowCursor", state.followCursor ? 1 : 0);
+  settings.SetInt(u"FilterWindows", state.filterWindows ? 1 : 0);
+  settings.SetInt(u"FilterProcesses", state.filterProcesses ? 1 : 0);
+  // The lists are kept even while their filter is off, so switching the
+  // filter on again brings them back.
+  settings.SetText(u"WindowNames", state.windowNames);
+  settings.SetText(u"ProcessNames", state.processNames);
+  if (state.dictionary == IDC_DICT_ENGLISH) settings.SetInt(u"Language", 9);
+  if (state.dictionary == IDC_DICT_ROMANIAN) settings.SetInt(u"Language", 24);
+}
+
+int32_t QuickHelpTextId(int32_t controlId) {
+  switch (controlId) {
+    case IDC_SHOW_AFTER_3: return 10015;
+    case IDC_SHOW_AFTER_2: return 10016;
+    case IDC_SHOW_AFTER_4: return 10017;
+    case IDC_SHOW_ON_CTRL_SPACE: return 10018;
+    case IDC_FOLLOW_CURSOR: return 10030;
+    case IDC_FILTER_WINDOWS: return 10028;
+    case IDC_WINDOW_NAMES: return 10026;
+    case IDC_FILTER_PROCESSES: return 10029;
+    case IDC_PROCESS_NAMES: return 10027;
+    case IDC_ACCEPT_ENTER: return 10033;
+    case IDC_ACCEPT_SPACE: return 10032;
+    case IDC_ACCEPT_TAB: return 10031;
+    case IDC_DICT_ENGLISH: return 10023;
+    case IDC_DICT_ROMANIAN: return 10022;
+    case 1: return 10019;   // OK
+    case 2: return 10020;   // Cancel
+    case IDC_SETTINGS_HELP: return 10025;
+    default: return 10024;  // group boxes, the quick-help box, the dialog itself, outside
+  }
+}
+
+int FormatUserGuideAddress(Char* out, int cap, const Char* anchor) {
+  if (anchor == nullptr) {
+    return FormatText(out, cap, u"%s%s?ver=%s_%s&src=help", {kProductWebSite, u"user_guide.php", u"1", u"38"});
+  }
+  return FormatText(out, cap, u"%s%s?ver=%s_%s&src=%s#%s",
+                    {kProductWebSite, u"user_guide.php", u"1", u"38", anchor, anchor});
+}
+
+}  // namespace ql

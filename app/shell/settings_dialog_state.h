@@ -1,0 +1,45 @@
+// What the settings dialog shows and stores, apart from its window: the
+// controls' states read from Settings on opening and written back on OK,
+// the quick-help text of each control and the user guide's address.
+#pragma once
+
+#include <cstdint>
+
+#include "common/text.h"
+#include "store/properties_bag.h"
+
+namespace ql {
+
+// Texts read from the name edits: 399 characters and the terminator.
+inline constexpr int kNameListUnits = kPropertyTextUnits;
+inline constexpr int kHelpAddressUnits = 1024;
+
+struct SettingsDialogState {
+  int32_t showCondition = 0;   // id of the ticked radio button (1002-1005), 0 for none
+  bool enterSelect = false;
+  bool spaceSelect = false;
+  bool tabSelect = false;
+  bool followCursor = false;
+  bool filterWindows = false;
+  bool filterProcesses = false;
+  Char windowNames[kNameListUnits] = {};
+  Char processNames[kNameListUnits] = {};
+  int32_t dictionary = 0;      // id of the ticked radio button (1015 or 1017), 0 for none
+};
+
+void ReadSettingsDialogState(SettingsDialogState* state);
+// A group with nothing ticked leaves its key as it was.
+void StoreSettingsDialogState(const SettingsDialogState& state);
+
+// Translation id of a control's quick help; 10024 for every id without one.
+int32_t QuickHelpTextId(int32_t controlId);
+
+// The base address of the product's web site, ending in "/". Fixed in the
+// program, so the shell only ever opens pages under it.
+inline constexpr Char kProductWebSite[] = u"https://quillo.example.org/";
+
+// The user guide's address: with an anchor it names both the source and the
+// section, without one the source is "help".
+int FormatUserGuideAddress(Char* out, int cap, const Char* anchor);
+
+}  // namespace ql

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/settings_dialog_state.h"
+#include "store/settings.h"
+#include "support/fake_platform.h"
+
+namespace ql {
+namespace {
+
+class SettingsDialogStateTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Settings().LoadFile(u"missing.dat"); }
+  void TearDown() override { Settings().LoadFile(u"missing.dat"); }
+  test::FakePlatform os;
+};
+
+TEST_F(SettingsDialogStateTest, OpensWithTheDefaultsOfEveryKey) {
+  SettingsDialogState state;
+  ReadSettingsDialogState(&state);
+  EXPECT_EQ(state.showCondition, 1003);
+  EXPECT_TRUE(state.enterSelect);
+  EXPECT_TRUE(state.spaceSelect);
+  EXPECT_FALSE(state.tabSelect);
+  EXPECT_TRUE(state.followCursor);
+  EXPECT_FALSE(state.filterWindows);
+  EXPECT_FALSE(state.filterProcesses);
+  EXPECT_EQ(std::u16string(state.windowNames), u"_window1;_window2");
+  EXPECT_EQ(std::u16string(state.processNames), u"_proc1.exe;_proc2.exe");
+  EXPECT_EQ(state.dictionary, 1015);
+}
+
+TEST_F(SettingsDialogStateTest, TicksCheckBoxesFromTheLowestBit) {
+  const std::pair<int32_t, bool> values[] = {{0, false}, {1, true}, {2, false}, {3, true}, {-1, true}};
+  for (const auto& [value, ticked] : values) {
+    for (const Char* key : {u"EnterSelect", u"SpaceSelect", u"TabSelect", u"FollowCursor", u"FilterWindows",
+                            u"FilterProcesses"}) {
+      Settings().SetInt(key, value);
+    }
+    SettingsDialogState state;
+    ReadSettingsDialogState(&state);
+    for (bool box : {state.enterSelect, state.spaceSelect, state.tabSelect, state.followCursor, state.filterWindows,
+                     state.filterProcesses}) {
+      EXPECT_EQ(box, ticked) << value;
+    }
+  }
+}
+
+TEST_F(SettingsDialogStateTest, ValuesOutsideARadioGroupTickNothingAndOkKeepsThem) {
+  const std::pair<int32_t, int32_t> conditions[] = {
+      {1002, 1002}, {1003, 1003}, {1004, 1004}, {1005, 1005}, {1001, 0}, {1006, 0}, {3, 0}, {0, 0}};
+  for (const auto& [stored, ticked] : conditions) {
+    Settings().SetInt(u"ShowCondition", stored);
+    SettingsDialogState state;
+    ReadSettingsDialogState(&state);
+    EXPECT_EQ(state.showCondition, ticked) << stored;
+    StoreSettingsDialogState(state);
+    EXPECT_EQ(Settings().GetInt(u"ShowCondition", -1), stored);
+  }
+  const std::pair<int32_t, int32_t> languages[] = {{9, 1015}, {24, 1017}, {7, 0}, {12, 0}, {0, 0}};
+  for (const auto& [stored, ticked] : languages) {
+    Settings().SetInt(u"Language", stored);
+    SettingsDialogState state;
+    ReadSettingsDialogState(&state);
+    EXPECT_EQ(state.dictionary, ticked) << stored;
+    StoreSettingsDialogState(state);
+    EXPECT_EQ(Settings().GetInt(u"Language", -1), stored);
+  }
+}
+
+TEST_F(SettingsDialogStateTest, OkStoresEveryControlIncludingListsOfFiltersThatAreOff) {
+  SettingsDialogState state;
+  state.showCondition = 1002;
+  state.enterSelect = false;
+  state.spaceSelect = true;
+  state.tabSelect = true;
+  state.followCursor = false;
+  state.filterWindows = false;
+  state.filterProcesses = true;
+  StrCopy(state.windowNames, kNameListUnits, u"Editor;Terminal");
+  StrCopy(state.processNames, kNameListUnits, u"");
+  state.dictionary = 1017;
+  StoreSettingsDialogState(state);
+
+  const PropertiesBag& s = Settings();
+  EXPECT_EQ(s.GetInt(u"ShowCondition", -1), 1002);
+  EXPECT_EQ(s.GetInt(u"EnterSelect", -1), 0);
+  EXPECT_EQ(s.GetInt(u"SpaceSelect", -1), 1);
+  EXPECT_EQ(s.GetInt(u"TabSelect", -1), 1);
+  EXPECT_EQ(s.GetInt(u"FollowCursor", -1), 0);
+  EXPECT_EQ(s.GetInt(u"FilterWindows", -1), 0);
+  EXPECT_EQ(s.GetInt(u"FilterProcesses", -1), 1);
+  Char text[kPropertyTextUnits];
+  EXPECT_EQ(std::u16string(s.GetText(u"WindowNames", u"?", text)), u"Editor;Terminal");
+  EXPECT_EQ(std::u16string(s.GetText(u"ProcessNames", u"?", text)), u"");
+  EXPECT_EQ(s.GetInt(u"Language", -1), 24);
+
+  SettingsDialogState again;
+  ReadSettingsDialogState(&again);
+  EXPECT_EQ(again.showCondition, 1002);
+  EXPECT_TRUE(again.filterProcesses);
+  EXPECT_EQ(std::u16string(again.windowNames), u"Editor;Terminal");
+  EXPECT_EQ(again.dictionary, 1017);
+}
+
+TEST(QuickHelp, EveryControlHasItsTextAndEverythingElseTheGeneralOne) {
+  const std::pair<int32_t, int32_t> table[] = {
+      {1003, 10015}, {1004, 10016}, {1005, 10017}, {1002, 10018}, {1006, 10030}, {1007, 10028},
+      {1009, 10026}, {1008, 10029}, {1010, 10027}, {1012, 10033}, {1013, 10032}, {1014, 10031},
+      {1015, 10023}, {1017, 10022}, {1, 10019},    {2, 10020},    {1018, 10025},
+      // Group boxes, the quick-help box itself, the dialog, nothing under the pointer.
+      {1039, 10024}, {1040, 10024}, {1037, 10024}, {1038, 10024}, {1036, 10024}, {1023, 10024},
+      {0, 10024},    {-2, 10024},   {-1, 10024},   {1011, 10024}, {1016, 10024}, {65535, 10024},
+  };
+  for (const auto& [control, text] : table) EXPECT_EQ(QuickHelpTextId(control), text) << control;
+}
+
+TEST(UserGuide, AddressNamesVersionSourceAndSection) {
+  Char address[kHelpAddressUnits];
+  FormatUserGuideAddress(address, kHelpAddressUnits, u"customize_dialog");
+  EXPECT_EQ(std::u16string(address), std::u16string(kProductWebSite) +
+                                         u"user_guide.php?ver=1_38&src=customize_dialog#customize_dialog");
+  FormatUserGuideAddress(address, kHelpAddressUnits, nullptr);
+  EXPECT_EQ(std::u16string(address), std::u16string(kProductWebSite) + u"user_guide.php?ver=1_38&src=help");
+  EXPECT_EQ(kProductWebSite[StrLen(kProductWebSite) - 1], u'/');
+  EXPECT_TRUE(StartsWith(kProductWebSite, u"https://"));
+}
+
+}  // namespace
+}  // namespace ql
