@@ -1,0 +1,250 @@
+#include "common/win32/win32_platform.h"
+
+#include <cstdio>
+
+#include "common/win32/program_handles.h"
+#include "common/win32/windows_api.h"
+
+#include <psapi.h>
+
+namespace ql {
+
+HINSTANCE ModuleInstance = nullptr;
+HWND MainWindow = nullptr;
+
+namespace {
+
+static_assert(sizeof(HKL) == sizeof(uintptr_t), "layout handles travel as uintptr_t");
+
+Win32Platform* g_timerOwner = nullptr;
+
+// Thread timers have no window, so the callback is found by the timer's id.
+VOID CALLBACK TimerTrampoline(HWND, UINT, UINT_PTR id, DWORD) {
+  if (g_timerOwner != nullptr) g_timerOwner->FireTimer(id);
+}
+
+void Terminate(Char* out, int cap, int length) {
+  if (cap <= 0) return;
+  if (length < 0) length = 0;
+  if (length >= cap) length = cap - 1;
+  out[length] = 0;
+}
+
+Rect ToRect(const RECT& r) { return Rect{r.left, r.top, r.right, r.bottom}; }
+
+DWORD ForegroundThread(DWORD* processId) {
+  HWND foreground = GetForegroundWindow();
+  if (processId != nullptr) *processId = 0;
+  if (foreground == nullptr) return 0;
+  return GetWindowThreadProcessId(foreground, processId);
+}
+
+Rect MonitorWorkArea(HMONITOR monitor) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  if (monitor != nullptr && GetMonitorInfoW(monitor, &info)) return ToRect(info.rcWork);
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return ToRect(work);
+}
+
+}  // namespace
+
+Win32Platform::Win32Platform() {
+  g_timerOwner = this;
+  SetPlatform(this);
+}
+
+Win32Platform::~Win32Platform() {
+  for (TimerSlot& slot : timers_) {
+    if (slot.id != 0) KillTimer(nullptr, slot.id);
+    slot = TimerSlot{};
+  }
+  if (g_timerOwner == this) g_timerOwner = nullptr;
+  if (&Os() == this) SetPlatform(nullptr);
+}
+
+int Win32Platform::KeyName(uint32_t scanCode, Char* out, int cap) {
+  if (cap <= 0) return 0;
+  const LONG keyParam = static_cast<LONG>((scanCode & 0xFF) << 16);
+  int length = GetKeyNameTextW(keyParam, Wide(out), cap);
+  Terminate(out, cap, length);
+  return length > 0 ? StrLen(out) : 0;
+}
+
+void Win32Platform::KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) { keybd_event(vk, scan, flags, 0); }
+
+int16_t Win32Platform::VkKeyScanEx(Char ch, uintptr_t layout) {
+  return VkKeyScanExW(static_cast<WCHAR>(ch), reinterpret_cast<HKL>(layout));
+}
+
+int16_t Win32Platform::VkKeyScan(Char ch) { return VkKeyScanW(static_cast<WCHAR>(ch)); }
+
+uintptr_t Win32Platform::ThreadKeyboardLayout() { return reinterpret_cast<uintptr_t>(GetKeyboardLayout(0)); }
+
+uintptr_t Win32Platform::ForegroundKeyboardLayout() {
+  return reinterpret_cast<uintptr_t>(GetKeyboardLayout(ForegroundThread(nullptr)));
+}
+
+int Win32Platform::KeyboardLayoutList(int cap, uintptr_t* list) {
+  if (cap <= 0) return GetKeyboardLayoutList(0, nullptr);
+  return GetKeyboardLayoutList(cap, reinterpret_cast<HKL*>(list));
+}
+
+uint32_t Win32Platform::TickCount() { return GetTickCount(); }
+
+uintptr_t Win32Platform::SetThreadTimer(uintptr_t requestedId, uint32_t periodMs, TimerCallback callback) {
+  // An id that names one of this thread's timers replaces it; any other id
+  // is ignored by SetTimer, which then makes a new timer.
+  UINT_PTR id = SetTimer(nullptr, requestedId, periodMs, TimerTrampoline);
+  if (id == 0) return 0;
+  TimerSlot* slot = nullptr;
+  for (TimerSlot& s : timers_) {
+    if (s.id == id) slot = &s;
+  }
+  for (TimerSlot& s : timers_) {
+    if (slot == nullptr && s.id == 0) slot = &s;
+  }
+  if (slot == nullptr) {
+    // Never leave a timer running whose callback cannot be found.
+    KillTimer(nullptr, id);
+    return 0;
+  }
+  slot->id = id;
+  slot->callback = callback;
+  return id;
+}
+
+void Win32Platform::KillThreadTimer(uintptr_t id) {
+  if (id == 0) return;
+  KillTimer(nullptr, id);
+  for (TimerSlot& s : timers_) {
+    if (s.id == id) s = TimerSlot{};
+  }
+}
+
+void Win32Platform::FireTimer(uintptr_t id) {
+  for (const TimerSlot& s : timers_) {
+    if (s.id == id && s.callback != nullptr) {
+      s.callback();
+      return;
+    }
+  }
+}
+
+int Win32Platform::ForegroundWindowTitle(Char* out, int cap) {
+  if (cap <= 0) return 0;
+  out[0] = 0;
+  HWND foreground = GetForegroundWindow();
+  if (foreground == nullptr) return 0;
+  int length = GetWindowTextW(foreground, Wide(out), cap);
+  Terminate(out, cap, length);
+  return StrLen(out);
+}
+
+bool Win32Platform::ForegroundProcessName(Char* out, int cap) {
+  if (cap <= 0) return false;
+  out[0] = 0;
+  DWORD processId = 0;
+  ForegroundThread(&processId);
+  if (processId == 0) return false;
+  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+  if (process == nullptr) return false;
+  bool found = false;
+  HMODULE module = nullptr;
+  DWORD needed = 0;
+  if (EnumProcessModules(process, &module, sizeof(module), &needed) && needed >= sizeof(module)) {
+    DWORD length = GetModuleBaseNameW(process, module, Wide(out), static_cast<DWORD>(cap));
+    Terminate(out, cap, static_cast<int>(length));
+    found = length > 0;
+  }
+  CloseHandle(process);
+  return found;
+}
+
+CaretInfo Win32Platform::ForegroundCaret() {
+  CaretInfo result;
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetGUIThreadInfo(ForegroundThread(nullptr), &info)) {
+    result.state = CaretInfo::State::kFailed;
+    result.error = GetLastError();
+    return result;
+  }
+  if ((info.flags & GUI_CARETBLINKING) == 0) {
+    result.state = CaretInfo::State::kNoCaret;
+    return result;
+  }
+  POINT corner{info.rcCaret.left, info.rcCaret.bottom};
+  ClientToScreen(info.hwndCaret, &corner);
+  result.state = CaretInfo::State::kFound;
+  result.x = corner.x;
+  result.y = corner.y;
+  return result;
+}
+
+Rect Win32Platform::PrimaryWorkArea() {
+  RECT work{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &work, 0);
+  return ToRect(work);
+}
+
+Rect Win32Platform::WorkAreaNearPoint(int32_t x, int32_t y) {
+  return MonitorWorkArea(MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONEAREST));
+}
+
+Rect Win32Platform::WorkAreaOfForegroundWindow() {
+  HWND foreground = GetForegroundWindow();
+  if (foreground == nullptr) return PrimaryWorkArea();
+  return MonitorWorkArea(MonitorFromWindow(foreground, MONITOR_DEFAULTTONEAREST));
+}
+
+void Win32Platform::InvalidateMainWindow(bool paintNow) {
+  if (MainWindow == nullptr) return;
+  InvalidateRect(MainWindow, nullptr, TRUE);
+  if (paintNow) UpdateWindow(MainWindow);
+}
+
+int Win32Platform::MessageBox(const Char* text, const Char* caption, uint32_t style) {
+  return MessageBoxW(nullptr, Wide(text), Wide(caption), style);
+}
+
+void Win32Platform::ExitProcess(int code) { ::ExitProcess(static_cast<UINT>(code)); }
+
+void Win32Platform::DebugOutput(const Char* text) { OutputDebugStringW(Wide(text)); }
+
+int Win32Platform::ModulePath(Char* out, int cap) {
+  if (cap <= 0) return 0;
+  DWORD length = GetModuleFileNameW(nullptr, Wide(out), static_cast<DWORD>(cap));
+  // A path that does not fit is cut (and, before Vista, not terminated).
+  Terminate(out, cap, static_cast<int>(length));
+  return StrLen(out);
+}
+
+FileHandle Win32Platform::OpenFile(const Char* path, FileMode mode) {
+  const wchar_t* how = mode == FileMode::kRead ? L"rb" : mode == FileMode::kWrite ? L"wb" : L"ab";
+  return _wfopen(Wide(path), how);
+}
+
+size_t Win32Platform::ReadFile(FileHandle file, void* data, size_t size) {
+  if (file == nullptr || size == 0) return 0;
+  return fread(data, 1, size, static_cast<FILE*>(file));
+}
+
+size_t Win32Platform::WriteFile(FileHandle file, const void* data, size_t size) {
+  if (file == nullptr || size == 0) return 0;
+  return fwrite(data, 1, size, static_cast<FILE*>(file));
+}
+
+bool Win32Platform::CloseFile(FileHandle file) {
+  if (file == nullptr) return false;
+  return fclose(static_cast<FILE*>(file)) == 0;
+}
+
+bool Win32Platform::ReplaceFile(const Char* source, const Char* target) {
+  return MoveFileExW(Wide(source), Wide(target), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+}
+
+bool Win32Platform::DeleteFile(const Char* path) { return DeleteFileW(Wide(path)) != 0; }
+
+}  // namespace ql

@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+
+namespace ql {
+
+// The dictionary language that ApplySettings last applied; -1 before the
+// first call.
+extern int32_t LastAppliedLanguage;
+
+// Pushes the current settings into the running program; called once at
+// start-up and after every change of settings.
+void ApplySettings();
+
+}  // namespace ql

@@ -1,0 +1,78 @@
+#include "shell/win32/main_window.h"
+
+#include "common/win32/program_handles.h"
+#include "engine/current_word.h"
+#include "tapwatch.h"
+#include "resources/resource.h"
+#include "shell/program_texts.h"
+#include "store/settings.h"
+
+namespace ql {
+
+wchar_t MainWindowClassName[kClassNameUnits] = {};
+
+namespace {
+
+constexpr BYTE kMainWindowAlpha = 178;
+
+// Commands from the class menu, the accelerators and the tray menu alike.
+void RunCommand(HWND window, WORD command) {
+  switch (command) {
+    case IDM_EXIT:
+      DestroyWindow(window);
+      break;
+    default:
+      break;
+  }
+}
+
+}  // namespace
+
+void LoadMainWindowClassName() {
+  LoadStringW(ModuleInstance, IDS_MAIN_WINDOW_CLASS, MainWindowClassName, kClassNameUnits);
+}
+
+void CreateMainWindow() {
+  WNDCLASSEXW windowClass{};
+  windowClass.cbSize = sizeof(windowClass);
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = MainWindowProc;
+  windowClass.hInstance = ModuleInstance;
+  windowClass.hIcon = LoadIconW(ModuleInstance, MAKEINTRESOURCEW(IDI_QUILLO));
+  windowClass.hIconSm = LoadIconW(ModuleInstance, MAKEINTRESOURCEW(IDI_TRAY_ENABLED));
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszMenuName = MAKEINTRESOURCEW(IDR_MAIN);
+  windowClass.lpszClassName = MainWindowClassName;
+  RegisterClassExW(&windowClass);
+
+  HWND window = CreateWindowExW(WS_EX_TOPMOST, MainWindowClassName, Wide(ProgramCaption), WS_OVERLAPPEDWINDOW,
+                                CW_USEDEFAULT, CW_USEDEFAULT, 400, 400, nullptr, nullptr, ModuleInstance, nullptr);
+  MainWindow = window;
+  if (window == nullptr) return;
+  SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
+  SetLayeredWindowAttributes(window, 0, kMainWindowAlpha, LWA_ALPHA);
+  ShowWindow(window, SW_HIDE);
+}
+
+LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_ENDSESSION:
+      // The process may be ended at any moment now, without leaving the loop.
+      if (wParam) Settings().SaveFile(SettingsFilePath);
+      return 0;
+    case WM_COMMAND:
+      RunCommand(window, LOWORD(wParam));
+      return 0;
+    case WM_MOUSE_CLICKED:
+      ClearWord();
+      return 0;
+    default:
+      return DefWindowProcW(window, message, wParam, lParam);
+  }
+}
+
+}  // namespace ql

@@ -1,0 +1,16 @@
+// The program-wide objects that exist before the entry point runs, in the
+// order of their construction (they are destroyed in reverse after it
+// returns). They live in this one file because the order across files is
+// unspecified: the platform comes first, since every later object may use it.
+#include "common/win32/win32_platform.h"
+#include "store/settings.h"
+
+namespace ql {
+namespace {
+
+Win32Platform ThePlatform;
+
+PropertiesBag& SettingsBeforeEntry = Settings();
+
+}  // namespace
+}  // namespace ql

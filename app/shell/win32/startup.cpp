@@ -1,0 +1,144 @@
+#include "shell/win32/startup.h"
+
+#include <commctrl.h>
+
+#include "common/platform.h"
+#include "common/win32/program_handles.h"
+#include "tapwatch.h"
+#include "shell/program_texts.h"
+#include "shell/win32/already_running.h"
+#include "shell/win32/apply_settings.h"
+#include "shell/win32/main_window.h"
+#include "store/settings.h"
+
+namespace ql {
+
+namespace {
+
+constexpr int kMessageUnits = 1024;
+constexpr int kExitAlreadyRunning = 1001;
+constexpr int kExitHookFailure = 1;
+constexpr int kExitMouseUnhookFailure = 2;
+
+HHOOK KeyboardHook = nullptr;
+HHOOK MouseHook = nullptr;
+
+void LoadSettings() {
+  BuildDataFilePath(SettingsFilePath, kSettingsPathUnits, u"config.dat");
+  Settings().LoadFile(SettingsFilePath);
+}
+
+void BuildPatternFilePath() { BuildDataFilePath(PatternFilePath, kPatternPathUnits, u"expand.bin"); }
+
+void BuildCaptions() {
+  BuildVersionString();
+  BuildProgramCaption();
+}
+
+// The mutex lives exactly as long as the first copy: its handle is never
+// closed. A failed creation lets the program run as if it were alone.
+void EnsureOnlyRunningCopy() {
+  BuildInstanceMutexName();
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, Wide(InstanceMutexName));
+  if (mutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(mutex);
+    ShowAlreadyRunning();
+    Os().ExitProcess(kExitAlreadyRunning);
+  }
+}
+
+HMODULE FindHookLibrary() {
+  HMODULE library = GetModuleHandleW(L"tapwatch.dll");
+  if (library == nullptr) FatalError(u"Tapwatch.dll does not seem to be loaded!", u"Fatal", kExitHookFailure);
+  return library;
+}
+
+void InstallKeyboardHook(HMODULE library) {
+  KeyboardHook = SetWindowsHookExW(WH_KEYBOARD_LL, TapWatch, library, 0);
+  if (KeyboardHook == nullptr) {
+    Char text[kMessageUnits];
+    FormatText(text, kMessageUnits,
+               u"Error installing the keyboard hook. Get Last Error: %d. Your System may not support Low Level "
+               u"Keyboard Hooks. ",
+               {static_cast<unsigned long>(GetLastError())});
+    FatalError(text, u"Fatal Error", kExitHookFailure);
+  }
+}
+
+void InstallMouseWatcher() {
+  MouseHook = setMouseCallBack(MainWindow);
+  if (MouseHook == nullptr) {
+    Char text[kMessageUnits];
+    FormatText(text, kMessageUnits,
+               u"Error installing the Mouse Hook. Get Last Error: %d. Your System may not support Mouse Hooks.",
+               {static_cast<unsigned long>(GetLastError())});
+    FatalError(text, u"Fatal Error", kExitHookFailure);
+  }
+}
+
+// Returns the quit message's wParam. Low-level keyboard events reach the
+// hook while this thread waits in GetMessageW.
+WPARAM RunMessageLoop() {
+  HACCEL accelerators = LoadAcceleratorsW(ModuleInstance, MAKEINTRESOURCEW(109));
+  MSG message{};
+  // GetMessageW gives -1 only for an invalid window filter; ending the loop
+  // then is safer than spinning on the error.
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (!TranslateAcceleratorW(message.hwnd, accelerators, &message)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  return message.wParam;
+}
+
+// The hooks go first, before anything they use is freed; a failed removal
+// ends the process before the settings are saved.
+void RemoveHooks() {
+  if (!UnhookWindowsHookEx(KeyboardHook)) {
+    FatalError(u"Could not uninstall keyboard hook. A system restart is recommended.", u"Fatal Error",
+               kExitHookFailure);
+  }
+  if (!UnhookWindowsHookEx(MouseHook)) {
+    Char text[kMessageUnits];
+    FormatText(text, kMessageUnits, u"Could not uninstall mouse hook. A system restart is recommended. Error code: %d",
+               {static_cast<unsigned long>(GetLastError())});
+    FatalError(text, u"Fatal Error", kExitMouseUnhookFailure);
+  }
+}
+
+void SaveSettings() { Settings().SaveFile(SettingsFilePath); }
+
+}  // namespace
+
+void FatalError(const Char* text, const Char* caption, int code) {
+  Os().MessageBox(text, caption, kMbIconError);
+  Os().ExitProcess(code);
+  ::ExitProcess(static_cast<UINT>(code));  // not reached: the platform's exit does not return
+}
+
+// Start-up runs in this order; no key reaches the program before the
+// keyboard hook is installed, so everything the keystroke handler uses must
+// exist by then. Shutdown undoes it in reverse.
+int RunProgram(HINSTANCE instance) {
+  FindProgramFolder();
+  LoadSettings();
+  BuildPatternFilePath();
+  InitCommonControls();
+  BuildCaptions();
+  ModuleInstance = instance;
+  EnsureOnlyRunningCopy();
+  LoadMainWindowClassName();
+  CreateMainWindow();
+  ApplySettings();
+  HMODULE hookLibrary = FindHookLibrary();
+  InstallKeyboardHook(hookLibrary);
+  InstallMouseWatcher();
+  WPARAM exitCode = RunMessageLoop();
+
+  RemoveHooks();
+  SaveSettings();
+  return static_cast<int>(exitCode);
+}
+
+}  // namespace ql

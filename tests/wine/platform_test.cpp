@@ -1,0 +1,177 @@
+// The real platform under Wine: key classification with the system's key
+// names, thread timers, and files by UTF-16 path replaced atomically.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "common/file_io.h"
+#include "common/win32/program_handles.h"
+#include "common/win32/win32_platform.h"
+#include "engine/current_word.h"
+#include "store/properties_bag.h"
+
+namespace ql {
+namespace {
+
+class RealPlatform : public ::testing::Test {
+ protected:
+  Win32Platform platform_;
+};
+
+struct KeyCase {
+  uint32_t scanCode;
+  const char* key;
+  bool wordKey;
+  Char keyChar;
+};
+
+// Scan codes of the US layout. Wine and Windows spell the long names
+// differently ("space" or "Space"); only whether a name is one character,
+// and which, decides.
+TEST_F(RealPlatform, ClassifiesKeysByTheirSystemNames) {
+  const KeyCase cases[] = {
+      {0x1E, "A", true, u'a'},        {0x2C, "Z", true, u'z'},          {0x02, "1", true, u'1'},
+      {0x0B, "0", true, u'0'},        {0x0C, "minus", false, u'*'},     {0x34, "full stop", false, u'*'},
+      {0x33, "comma", false, u'*'},   {0x35, "slash", false, u'*'},     {0x39, "space", false, u'*'},
+      {0x1C, "enter", false, u'*'},   {0x0E, "backspace", false, u'*'}, {0x0F, "tab", false, u'*'},
+      {0x2A, "shift", false, u'*'},   {0x1D, "control", false, u'*'},   {0x01, "escape", false, u'*'},
+  };
+  for (const KeyCase& c : cases) {
+    EXPECT_EQ(IsWordKey(c.scanCode), c.wordKey) << c.key;
+    EXPECT_EQ(KeyChar(c.scanCode), c.keyChar) << c.key;
+  }
+}
+
+TEST_F(RealPlatform, KeyNamesStayInsideTheirBuffer) {
+  Char name[4];
+  for (Char& c : name) c = u'#';
+  const int length = platform_.KeyName(0x39, name, 3);  // "space" does not fit
+  EXPECT_LE(length, 2);
+  EXPECT_EQ(name[StrLen(name)], 0);
+  EXPECT_LT(StrLen(name), 3);
+  EXPECT_EQ(name[3], u'#');
+}
+
+int g_fired = 0;
+void CountFiring() { ++g_fired; }
+
+TEST_F(RealPlatform, ThreadTimerRunsItsCallbackFromTheMessageLoopUntilKilled) {
+  g_fired = 0;
+  uintptr_t id = platform_.SetThreadTimer(0, 10, CountFiring);
+  ASSERT_NE(id, 0u);
+  const DWORD start = GetTickCount();
+  while (g_fired < 2 && GetTickCount() - start < 20000) {
+    MSG message;
+    if (GetMessageW(&message, nullptr, 0, 0) > 0) DispatchMessageW(&message);
+  }
+  EXPECT_GE(g_fired, 2);
+  platform_.KillThreadTimer(id);
+  const int afterKill = g_fired;
+  // A killed timer leaves nothing to dispatch.
+  Sleep(60);
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+  EXPECT_EQ(g_fired, afterKill);
+}
+
+class TempFolder {
+ public:
+  explicit TempFolder(const wchar_t* name) {
+    wchar_t base[MAX_PATH];
+    GetTempPathW(MAX_PATH, base);
+    path_ = std::wstring(base) + L"ql-" + std::to_wstring(GetCurrentProcessId()) + L"-" + name + L"\\";
+    CreateDirectoryW(path_.c_str(), nullptr);
+  }
+  ~TempFolder() {
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((path_ + L"*").c_str(), &found);
+    if (search != INVALID_HANDLE_VALUE) {
+      do {
+        DeleteFileW((path_ + found.cFileName).c_str());
+      } while (FindNextFileW(search, &found));
+      FindClose(search);
+    }
+    RemoveDirectoryW(path_.c_str());
+  }
+  std::u16string File(const wchar_t* name) const {
+    std::wstring full = path_ + name;
+    return std::u16string(full.begin(), full.end());
+  }
+  int FileCount() const {
+    int n = 0;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((path_ + L"*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return 0;
+    do {
+      if (!(found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)) ++n;
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return n;
+  }
+
+ private:
+  std::wstring path_;
+};
+
+int64_t FileSize(const std::u16string& path) {
+  WIN32_FILE_ATTRIBUTE_DATA data;
+  if (!GetFileAttributesExW(Wide(path.c_str()), GetFileExInfoStandard, &data)) return -1;
+  return (static_cast<int64_t>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+}
+
+// Saving over an existing file must replace it: a plain rename fails when
+// the target exists.
+TEST_F(RealPlatform, SavingTwiceReallyReplacesTheFirstFile) {
+  TempFolder folder(L"replace");
+  const std::u16string path = folder.File(L"config.dat");
+  {
+    PropertiesBag first;
+    first.SetInt(u"PopupWaitTime", 300);
+    first.SetText(u"WindowNames", u"first");
+    first.SaveFile(path.c_str());
+  }
+  ASSERT_EQ(FileSize(path), 12 + 1000 + 204);
+  {
+    PropertiesBag second;
+    second.SetInt(u"PopupWaitTime", 700);
+    second.SetInt(u"FollowCursor", 0);
+    second.SaveFile(path.c_str());
+  }
+  EXPECT_EQ(FileSize(path), 12 + 2 * 204);
+  PropertiesBag loaded;
+  loaded.LoadFile(path.c_str());
+  EXPECT_EQ(loaded.GetInt(u"PopupWaitTime", -1), 700);
+  EXPECT_EQ(loaded.GetInt(u"FollowCursor", -1), 0);
+  EXPECT_EQ(loaded.TextEntryCount(), 0);
+  EXPECT_EQ(folder.FileCount(), 1) << "the temporary file was left behind";
+}
+
+TEST_F(RealPlatform, FilesInAFolderWithANonAsciiNameWork) {
+  TempFolder folder(L"\u0218tefan \u00e9\u4e2d");
+  const std::u16string path = folder.File(L"config.dat");
+  PropertiesBag bag;
+  bag.SetText(u"WindowNames", u"\u0218tefan");
+  bag.SetInt(u"Language", 24);
+  bag.SaveFile(path.c_str());
+  bag.SaveFile(path.c_str());
+  PropertiesBag loaded;
+  loaded.LoadFile(path.c_str());
+  Char text[kPropertyTextUnits];
+  EXPECT_EQ(StrCompare(loaded.GetText(u"WindowNames", u"", text), u"\u0218tefan"), 0);
+  EXPECT_EQ(loaded.GetInt(u"Language", 9), 24);
+  EXPECT_EQ(folder.FileCount(), 1);
+}
+
+TEST_F(RealPlatform, ProgramFolderIsTheExecutablesFolderWithItsSeparator) {
+  Char folder[kPathCapacity];
+  const int length = ProgramFolder(folder, kPathCapacity);
+  ASSERT_GT(length, 0);
+  EXPECT_EQ(folder[length - 1], u'\\');
+  Char path[kPathCapacity];
+  StrCopy(path, kPathCapacity, folder);
+  StrAppend(path, kPathCapacity, u"tapwatch.dll");
+  EXPECT_TRUE(FileReadable(path));
+}
+
+}  // namespace
+}  // namespace ql
