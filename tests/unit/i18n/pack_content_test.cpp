@@ -1,0 +1,211 @@
+// The five shipped language packs, as the build produced them, read through
+// the program's own loader.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "common/utf.h"
+#include "i18n/language_packs.h"
+#include "i18n/translation_table.h"
+#include "support/fake_platform.h"
+
+#ifndef QL_LANG_PACK_DIR
+#error "QL_LANG_PACK_DIR must name the folder of the built packs"
+#endif
+
+namespace ql {
+namespace {
+
+// Every id the program asks for.
+const std::set<int32_t>& RequiredIds() {
+  static const std::set<int32_t> ids = [] {
+    std::set<int32_t> s = {1,     104,   105,   1002,  1003,  1004,  1005,  1006,  1007,  1008,  1012,  1013,
+                           1014,  1015,  1017,  1036,  1037,  1038,  1039,  1040,  1018,  1028,  1030,  1020,
+                           1031,  1032,  1033,  1034,  1035,  1044,  1045,  1046,  1047,  1048,  1049,  1051,
+                           1052,  1053,  1054,  1055,  1056,  1060,  10001, 10003, 10004, 10005, 10006, 10007,
+                           10008, 10009, 10010, 10011, 10012, 10013, 10014, 10021, 10024, 10035, 10038, 10039,
+                           10040, 10041, 10042, 10043, 10044, 10045, 10046, 20104, 20105, 20107, 20108, 20109,
+                           20110, 20111, 20112};
+    for (int32_t id = 10015; id <= 10033; ++id) s.insert(id);
+    return s;
+  }();
+  return ids;
+}
+
+// Texts used as formats, with the number of "%s" their callers fill.
+const std::map<int32_t, int> kFormatArguments = {{10004, 1}, {10005, 3}, {10010, 1}, {10011, 1},
+                                                {10021, 1}, {10039, 1}, {1020, 1}};
+
+// The Application Menu, level by level. Each slot lists the texts that can
+// stand at that place (an item shows one of two texts by state).
+const std::vector<std::vector<std::vector<int32_t>>> kMenuLevels = {
+    {{10006, 10007}, {10043}, {10040}, {10008, 10009}, {20107}, {20108}, {20104}, {10046}, {20105}, {104}, {105}},
+    {{10042}, {10041}},
+    {{20109}, {20110}, {20111}, {20112}},
+};
+
+// Where a translation may rightly equal the English text.
+const std::map<std::string, std::set<int32_t>> kSameAsEnglish = {
+    {"ro", {1, 10035, 1014, 1012}},
+    {"it", {1, 10035, 1014}},
+    {"de", {1, 10035, 1014}},
+    {"fr", {1, 10035, 1014}},
+};
+
+struct PackInfo {
+  const char* code;
+  int32_t index;
+  const char* languageName;
+};
+const PackInfo kPacks[] = {
+    {"ro", kGuiRomanian, "Română"}, {"en", kGuiEnglish, "English"},   {"it", kGuiItalian, "Italiano"},
+    {"de", kGuiGerman, "Deutsch"},  {"fr", kGuiFrench, "Français"},
+};
+
+void PrintTo(const PackInfo& info, std::ostream* os) { *os << info.code; }
+
+std::vector<uint8_t> ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::vector<uint8_t>((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+int Count(const std::u16string& text, const std::u16string& what) {
+  int n = 0;
+  for (size_t at = text.find(what); at != std::u16string::npos; at = text.find(what, at + what.size())) ++n;
+  return n;
+}
+
+// The mnemonic letter of a menu text in lower case, or 0 when the text does
+// not have exactly one "&" before a character.
+char16_t Mnemonic(const std::u16string& text) {
+  if (Count(text, u"&") != 1) return 0;
+  const size_t at = text.find(u'&');
+  if (at + 1 >= text.size() || text[at + 1] == u' ') return 0;
+  const char16_t c = text[at + 1];
+  static const std::map<char16_t, char16_t> accented = {{u'Ü', u'ü'}, {u'Ö', u'ö'}, {u'Ä', u'ä'},
+                                                        {u'É', u'é'}, {u'À', u'à'}, {u'Î', u'î'}};
+  const auto it = accented.find(c);
+  if (it != accented.end()) return it->second;
+  return c < 128 ? static_cast<char16_t>(std::tolower(c)) : c;
+}
+
+// Loads the built pack of the given language through the program's loader.
+void LoadShipped(const std::string& code, test::FakePlatform* os, LanguagePack* pack,
+                 std::vector<uint8_t>* bytes = nullptr) {
+  const std::string path = std::string(QL_LANG_PACK_DIR) + "/ql_lang_" + code + ".txt";
+  const std::u16string fakePath = u"C:\\Quillo\\ql_lang_" + U16(code) + u".txt";
+  os->SetFile(fakePath, ReadBytes(path));
+  ASSERT_GT(os->File(fakePath).size(), 2u) << path;
+  if (bytes != nullptr) *bytes = os->File(fakePath);
+  pack->LoadPack(fakePath.c_str());
+}
+
+class ShippedPackTest : public ::testing::TestWithParam<PackInfo> {
+ protected:
+  void SetUp() override { LoadShipped(GetParam().code, &os_, &pack_, &bytes_); }
+  std::u16string Text(int32_t id) const { return pack_.FindText(id); }
+
+  test::FakePlatform os_;
+  std::vector<uint8_t> bytes_;
+  LanguagePack pack_;
+};
+
+TEST_P(ShippedPackTest, DefinesExactlyTheProgramsIdsOnce) {
+  EXPECT_EQ(bytes_[0], 0xFF);
+  EXPECT_EQ(bytes_[1], 0xFE);
+  EXPECT_TRUE(os_.messages.empty()) << "duplicate ids";
+  EXPECT_LE(pack_.Count(), kTranslationCapacity);
+  std::set<int32_t> ids;
+  for (int32_t i = 0; i < pack_.Count(); ++i) ids.insert(pack_.IdAt(i));
+  EXPECT_EQ(static_cast<size_t>(pack_.Count()), ids.size());
+  EXPECT_EQ(ids, RequiredIds());
+  EXPECT_EQ(ToUtf8(pack_.LanguageName), GetParam().languageName);
+  std::string abbreviation = GetParam().code;
+  for (char& c : abbreviation) c = static_cast<char>(std::toupper(c));
+  EXPECT_EQ(ToUtf8(pack_.PackAbbreviation), abbreviation);
+  EXPECT_EQ(std::u16string(pack_.EntrySeparator), u"--------------------------------");
+  for (int32_t id : RequiredIds()) EXPECT_FALSE(Text(id).empty()) << id;
+}
+
+TEST_P(ShippedPackTest, FormatsHoldExactlyThePlaceholdersTheirCallersFill) {
+  for (int32_t i = 0; i < pack_.Count(); ++i) {
+    const int32_t id = pack_.IdAt(i);
+    const std::u16string text = pack_.TextAt(i);
+    const auto it = kFormatArguments.find(id);
+    const int expected = it == kFormatArguments.end() ? 0 : it->second;
+    EXPECT_EQ(Count(text, u"%s"), expected) << id;
+    EXPECT_EQ(Count(text, u"%"), expected) << id << ": a \"%\" that is no placeholder";
+    EXPECT_EQ(Count(text, u"{c}"), id == 1051 ? 1 : 0) << id;
+  }
+}
+
+TEST_P(ShippedPackTest, MenuMnemonicsAreUniqueOnEachLevel) {
+  std::set<int32_t> menuIds;
+  for (const auto& level : kMenuLevels) {
+    // Every combination of the texts that can stand together.
+    std::vector<size_t> pick(level.size(), 0);
+    for (;;) {
+      std::map<char16_t, int32_t> seen;
+      for (size_t slot = 0; slot < level.size(); ++slot) {
+        const int32_t id = level[slot][pick[slot]];
+        menuIds.insert(id);
+        const char16_t m = Mnemonic(Text(id));
+        EXPECT_NE(m, 0) << id << " needs one mnemonic: " << ToUtf8(Text(id));
+        if (m == 0) continue;
+        EXPECT_EQ(seen.count(m), 0u) << id << " and " << seen[m] << " share a mnemonic";
+        seen[m] = id;
+      }
+      size_t k = 0;
+      while (k < level.size() && ++pick[k] == level[k].size()) pick[k++] = 0;
+      if (k == level.size()) break;
+    }
+  }
+  // Outside menus an "&" would underline a letter of a dialog text.
+  for (int32_t i = 0; i < pack_.Count(); ++i) {
+    if (menuIds.count(pack_.IdAt(i)) == 0) {
+      EXPECT_EQ(Count(pack_.TextAt(i), u"&"), 0) << pack_.IdAt(i);
+    }
+  }
+}
+
+using TranslatedPackTest = ShippedPackTest;
+
+TEST_P(TranslatedPackTest, DiffersFromEnglishExceptWhereRight) {
+  const std::string code = GetParam().code;
+  test::FakePlatform os;
+  LanguagePack english;
+  LoadShipped("en", &os, &english);
+  const std::set<int32_t>& same = kSameAsEnglish.at(code);
+  for (int32_t id : RequiredIds()) {
+    const bool equal = Text(id) == std::u16string(english.FindText(id));
+    EXPECT_EQ(equal, same.count(id) != 0) << code << " " << id << ": " << ToUtf8(Text(id));
+  }
+}
+
+TEST(RomanianPackTest, UsesCommaBelowLettersNeverCedillas) {
+  test::FakePlatform os;
+  LanguagePack pack;
+  LoadShipped("ro", &os, &pack);
+  std::u16string all;
+  for (int32_t i = 0; i < pack.Count(); ++i) all += pack.TextAt(i);
+  for (char16_t cedilla : {u'\u015E', u'\u015F', u'\u0162', u'\u0163'}) {
+    EXPECT_EQ(all.find(cedilla), std::u16string::npos) << "cedilla form U+" << std::hex << int(cedilla);
+  }
+  for (char16_t letter : {u'ș', u'ț', u'ă', u'â', u'î'}) EXPECT_NE(all.find(letter), std::u16string::npos);
+}
+
+std::string PackName(const ::testing::TestParamInfo<PackInfo>& info) { return info.param.code; }
+
+INSTANTIATE_TEST_SUITE_P(AllPacks, ShippedPackTest, ::testing::ValuesIn(kPacks), PackName);
+INSTANTIATE_TEST_SUITE_P(NonEnglish, TranslatedPackTest,
+                         ::testing::Values(kPacks[0], kPacks[2], kPacks[3], kPacks[4]), PackName);
+
+}  // namespace
+}  // namespace ql
