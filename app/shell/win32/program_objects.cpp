@@ -3,12 +3,18 @@
 // returns). They live in this one file because the order across files is
 // unspecified: the platform comes first, since every later object may use it.
 #include "common/win32/win32_platform.h"
+#include "engine/keyboard.h"
 #include "store/settings.h"
 
 namespace ql {
 namespace {
 
 Win32Platform ThePlatform;
+
+// Types through the main thread's input layout, the one it has when the
+// program starts; the main window moves it when that layout changes.
+Keyboard TheKeyboard;
+const bool KeyboardRegistered = (SetGlobalKeyboard(&TheKeyboard), true);
 
 PropertiesBag& SettingsBeforeEntry = Settings();
 
