@@ -2,6 +2,7 @@
 
 #include "common/win32/program_handles.h"
 #include "engine/current_word.h"
+#include "engine/keyboard.h"
 #include "tapwatch.h"
 #include "resources/resource.h"
 #include "shell/program_texts.h"
@@ -70,6 +71,13 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_MOUSE_CLICKED:
       ClearWord();
       return 0;
+    case WM_INPUTLANGCHANGE:
+      // Accepted suggestions are typed through this thread's layout, which
+      // has just changed; the diagnostic report names it.
+      GlobalKeyboard().SetLayout(reinterpret_cast<uintptr_t>(GetKeyboardLayout(0)));
+      InvalidateRect(window, nullptr, TRUE);
+      UpdateWindow(window);
+      return DefWindowProcW(window, message, wParam, lParam);
     default:
       return DefWindowProcW(window, message, wParam, lParam);
   }

@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <new>
+
 #include "common/platform.h"
 #include "common/win32/program_handles.h"
 #include "tapwatch.h"
@@ -109,6 +111,19 @@ void RemoveHooks() {
 
 void SaveSettings() { Settings().SaveFile(SettingsFilePath); }
 
+// Loaded once, before the keyboard hook exists. A missing or foreign file
+// gives an empty store. Never saved at exit: the expander's dialogs save
+// every change as it is made.
+void CreateExpanderPatterns() {
+  ExpanderPatterns = new (std::nothrow) PropertiesBag;
+  if (ExpanderPatterns != nullptr) ExpanderPatterns->LoadFile(PatternFilePath);
+}
+
+void DestroyExpanderPatterns() {
+  delete ExpanderPatterns;
+  ExpanderPatterns = nullptr;
+}
+
 }  // namespace
 
 void FatalError(const Char* text, const Char* caption, int code) {
@@ -129,6 +144,7 @@ int RunProgram(HINSTANCE instance) {
   ModuleInstance = instance;
   EnsureOnlyRunningCopy();
   LoadMainWindowClassName();
+  CreateExpanderPatterns();
   CreateMainWindow();
   ApplySettings();
   HMODULE hookLibrary = FindHookLibrary();
@@ -138,6 +154,7 @@ int RunProgram(HINSTANCE instance) {
 
   RemoveHooks();
   SaveSettings();
+  DestroyExpanderPatterns();
   return static_cast<int>(exitCode);
 }
 
