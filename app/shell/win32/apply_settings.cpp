@@ -5,8 +5,6 @@
 
 namespace ql {
 
-int32_t LastAppliedLanguage = -1;
-
 void ApplySettings() {
   LastAppliedLanguage = Settings().GetInt(u"Language", 9);
   ResetWord();

@@ -2,11 +2,9 @@
 
 #include <cstdint>
 
-namespace ql {
+#include "shell/layout_warnings.h"
 
-// The dictionary language that ApplySettings last applied; -1 before the
-// first call.
-extern int32_t LastAppliedLanguage;
+namespace ql {
 
 // Pushes the current settings into the running program; called once at
 // start-up and after every change of settings.
