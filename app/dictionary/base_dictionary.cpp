@@ -1,0 +1,300 @@
+#include "base_dictionary.h"
+
+#include <cstring>
+
+#include "common/file_io.h"
+#include "common/platform.h"
+
+namespace ql {
+
+namespace {
+
+constexpr int kIoEntries = 1024;  // entries per block read or written
+constexpr uint32_t kFatalStyle = kMbOk;
+
+int32_t WrappingAdd(int32_t a, int32_t b) {
+  return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
+}
+
+int32_t LoadI32(const uint8_t* p) {
+  return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                              (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
+}
+
+void StoreU32(uint8_t* p, uint32_t v) {
+  p[0] = static_cast<uint8_t>(v);
+  p[1] = static_cast<uint8_t>(v >> 8);
+  p[2] = static_cast<uint8_t>(v >> 16);
+  p[3] = static_cast<uint8_t>(v >> 24);
+}
+
+}  // namespace
+
+BaseDictionary::BaseDictionary()
+    : pool_(new WordSlot[DictionaryCapacity]()),
+      slots_(new int32_t[DictionaryCapacity]),
+      freq_(new int32_t[DictionaryCapacity]()),
+      io_(new uint8_t[static_cast<size_t>(kIoEntries) * kWordListEntryBytes]),
+      index_(freq_.get(), DictionaryCapacity) {
+  for (int32_t i = 0; i < DictionaryCapacity; ++i) slots_[i] = i;
+  Os().DebugOutput(u"BaseDictionary - Constructor\n");
+}
+
+BaseDictionary::~BaseDictionary() { Os().DebugOutput(u"BaseDictionary - Destructor\n"); }
+
+int32_t BaseDictionary::Search(const Char* word) {
+  int32_t lo = 0;
+  int32_t hi = count_ - 1;
+  while (lo <= hi) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    const int c = StrCompare(word, WordAt(mid));
+    if (c < 0) {
+      hi = mid - 1;
+    } else if (c > 0) {
+      lo = mid + 1;
+    } else {
+      insertPosition_ = mid;
+      return mid;
+    }
+  }
+  insertPosition_ = lo;
+  return -1;
+}
+
+int32_t BaseDictionary::GetFrequency(const Char* word) {
+  const int32_t i = Search(word);
+  return i < 0 ? 0 : freq_[i];
+}
+
+void BaseDictionary::SetFrequency(int32_t i, int32_t value) {
+  freq_[i] = value;
+  index_.FrequencyChanged(i);
+}
+
+int32_t BaseDictionary::InsertWord(Char* word, int32_t delta) {
+  // A slot holds 49 units; longer words are refused rather than cut, so that
+  // no two different words end up as one entry.
+  int len = 0;
+  while (word[len] != 0) {
+    if (++len >= kWordSlotUnits) return -1;
+  }
+  FoldInPlace(word);
+  const int32_t found = Search(word);
+  if (found >= 0) {
+    SetFrequency(found, WrappingAdd(freq_[found], delta));
+    return found;
+  }
+  if (count_ >= DictionaryCapacity) {
+    Os().MessageBox(u"Dictionary is full!", u"Could NOT insert word", kMbOk);
+    return -1;
+  }
+  const int32_t at = insertPosition_;
+  // Entries move up by one; the unused slot past the end takes the new word.
+  const int32_t freeSlot = slots_[count_];
+  std::memmove(&slots_[at + 1], &slots_[at], sizeof(int32_t) * static_cast<size_t>(count_ - at));
+  std::memmove(&freq_[at + 1], &freq_[at], sizeof(int32_t) * static_cast<size_t>(count_ - at));
+  slots_[at] = freeSlot;
+  std::memset(pool_[freeSlot].text, 0, sizeof(WordSlot));
+  std::memcpy(pool_[freeSlot].text, word, sizeof(Char) * static_cast<size_t>(len));
+  freq_[at] = delta;
+  ++count_;
+  index_.Invalidate(at);
+  return at;
+}
+
+int BaseDictionary::DeleteAt(int32_t index) {
+  if (index < 0 || index >= count_) {
+    Os().MessageBox(u"Index Out of Bounds!", u"Delete Word", kMbIconError);
+    return 0;
+  }
+  const int32_t freedSlot = slots_[index];
+  std::memmove(&slots_[index], &slots_[index + 1], sizeof(int32_t) * static_cast<size_t>(count_ - index - 1));
+  std::memmove(&freq_[index], &freq_[index + 1], sizeof(int32_t) * static_cast<size_t>(count_ - index - 1));
+  --count_;
+  slots_[count_] = freedSlot;
+  index_.Invalidate(index);
+  return 1;
+}
+
+int BaseDictionary::RemoveWord(const Char* word) {
+  const int32_t i = Search(word);
+  return i < 0 ? 0 : DeleteAt(i);
+}
+
+void BaseDictionary::Clear() {
+  count_ = 0;
+  index_.Invalidate(0);
+}
+
+WordListStatus BaseDictionary::ReadWordList(const Char* path) {
+  FileHandle file = Os().OpenFile(path, FileMode::kRead);
+  if (file == nullptr) return WordListStatus::kCannotOpen;
+  Clear();
+  uint32_t version = 0;
+  if (!ReadU32(file, &version)) {
+    Os().CloseFile(file);
+    return WordListStatus::kDamaged;
+  }
+  if (version != kWordListVersion) {
+    Os().CloseFile(file);
+    return WordListStatus::kWrongVersion;
+  }
+  uint32_t announced = 0;
+  if (!ReadU32(file, &announced) || static_cast<int32_t>(announced) < 0 ||
+      static_cast<int32_t>(announced) > DictionaryCapacity) {
+    Os().CloseFile(file);
+    return WordListStatus::kDamaged;
+  }
+  const int32_t total = static_cast<int32_t>(announced);
+  for (int32_t done = 0; done < total;) {
+    const int32_t block = total - done < kIoEntries ? total - done : kIoEntries;
+    if (!ReadExact(file, io_.get(), static_cast<size_t>(block) * kWordListEntryBytes)) {
+      Os().CloseFile(file);
+      Clear();
+      return WordListStatus::kDamaged;
+    }
+    const uint8_t* p = io_.get();
+    for (int32_t i = done; i < done + block; ++i, p += kWordListEntryBytes) {
+      freq_[i] = LoadI32(p);
+      Char* text = pool_[slots_[i]].text;
+      bool terminated = false;
+      for (int u = 0; u < kWordSlotUnits; ++u) {
+        const Char c = static_cast<Char>(p[4 + 2 * u] | (p[5 + 2 * u] << 8));
+        text[u] = FoldChar(c);
+        if (c == 0) {
+          terminated = true;
+          // The rest of the field carries no meaning; keep the slot clean.
+          for (++u; u < kWordSlotUnits; ++u) text[u] = 0;
+        }
+      }
+      if (!terminated) {
+        Os().CloseFile(file);
+        Clear();
+        return WordListStatus::kDamaged;
+      }
+    }
+    done += block;
+  }
+  Os().CloseFile(file);
+  count_ = total;
+  SortEntries();
+  index_.Invalidate(0);
+  return WordListStatus::kLoaded;
+}
+
+void BaseDictionary::FailLoad(WordListStatus status, const Char* path) {
+  Char text[1024];
+  switch (status) {
+    case WordListStatus::kCannotOpen:
+      FormatText(text, 1024, u"The dictionary file '%s' could not be openend. (File does not exists!?)", {path});
+      break;
+    case WordListStatus::kWrongVersion:
+      StrCopy(text, 1024, u"Version of the dictionary file is not supported.");
+      break;
+    default:
+      FormatText(text, 1024, u"The dictionary file '%s' is damaged.", {path});
+      break;
+  }
+  Os().MessageBox(text, u"Fatal Error", kFatalStyle);
+  Os().ExitProcess(status == WordListStatus::kCannotOpen ? 102 : 103);
+}
+
+void BaseDictionary::Load(const Char* path) {
+  const WordListStatus status = ReadWordList(path);
+  if (status != WordListStatus::kLoaded) FailLoad(status, path);
+}
+
+void BaseDictionary::Save(const Char* path) {
+  AtomicFileWriter writer(path);
+  if (writer.IsOpen()) {
+    writer.WriteU32(kWordListVersion);
+    writer.WriteU32(static_cast<uint32_t>(count_));
+    for (int32_t done = 0; done < count_;) {
+      const int32_t block = count_ - done < kIoEntries ? count_ - done : kIoEntries;
+      uint8_t* p = io_.get();
+      for (int32_t i = done; i < done + block; ++i, p += kWordListEntryBytes) {
+        StoreU32(p, static_cast<uint32_t>(freq_[i]));
+        const Char* text = WordAt(i);
+        bool ended = false;
+        for (int u = 0; u < kWordSlotUnits; ++u) {
+          const Char c = ended ? Char{0} : text[u];
+          if (c == 0) ended = true;
+          p[4 + 2 * u] = static_cast<uint8_t>(c);
+          p[5 + 2 * u] = static_cast<uint8_t>(c >> 8);
+        }
+      }
+      writer.Write(io_.get(), static_cast<size_t>(block) * kWordListEntryBytes);
+      done += block;
+    }
+    if (writer.Commit()) return;
+  }
+  Os().MessageBox(u"Can not save dictionary file. (Disk is write protected!?)", u"Fatal Error", kFatalStyle);
+  Os().ExitProcess(101);
+}
+
+bool BaseDictionary::IsSorted() const {
+  for (int32_t i = 1; i < count_; ++i) {
+    if (StrCompare(WordAt(i - 1), WordAt(i)) > 0) return false;
+  }
+  return true;
+}
+
+void BaseDictionary::SortEntries() {
+  // Lists written by this program are sorted already; checking first keeps a
+  // load close to the cost of reading the file.
+  if (IsSorted()) return;
+  // Quicksort on the entry table (references and frequencies move together,
+  // word text never does). The larger side is pushed and the smaller one
+  // sorted first, so the explicit stack never holds more than log2(capacity)
+  // ranges.
+  struct Range {
+    int32_t lo, hi;
+  };
+  Range stack[64];
+  int depth = 0;
+  stack[depth++] = {0, count_ - 1};
+  auto swap = [this](int32_t a, int32_t b) {
+    const int32_t s = slots_[a];
+    slots_[a] = slots_[b];
+    slots_[b] = s;
+    const int32_t f = freq_[a];
+    freq_[a] = freq_[b];
+    freq_[b] = f;
+  };
+  while (depth > 0) {
+    Range r = stack[--depth];
+    while (r.hi - r.lo >= 16) {
+      const int32_t mid = r.lo + (r.hi - r.lo) / 2;
+      // Median of three, left at r.lo as the pivot.
+      if (StrCompare(WordAt(mid), WordAt(r.lo)) < 0) swap(mid, r.lo);
+      if (StrCompare(WordAt(r.hi), WordAt(r.lo)) < 0) swap(r.hi, r.lo);
+      if (StrCompare(WordAt(r.hi), WordAt(mid)) < 0) swap(r.hi, mid);
+      swap(r.lo, mid);
+      const Char* pivot = WordAt(r.lo);
+      int32_t i = r.lo;
+      int32_t j = r.hi + 1;
+      for (;;) {
+        do ++i; while (i <= r.hi && StrCompare(WordAt(i), pivot) < 0);
+        do --j; while (StrCompare(WordAt(j), pivot) > 0);
+        if (i >= j) break;
+        swap(i, j);
+      }
+      swap(r.lo, j);
+      const Range left{r.lo, j - 1};
+      const Range right{j + 1, r.hi};
+      if (left.hi - left.lo < right.hi - right.lo) {
+        stack[depth++] = right;
+        r = left;
+      } else {
+        stack[depth++] = left;
+        r = right;
+      }
+    }
+    for (int32_t i = r.lo + 1; i <= r.hi; ++i) {
+      for (int32_t j = i; j > r.lo && StrCompare(WordAt(j - 1), WordAt(j)) > 0; --j) swap(j - 1, j);
+    }
+  }
+  index_.Invalidate(0);
+}
+
+}  // namespace ql

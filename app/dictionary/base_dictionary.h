@@ -1,0 +1,89 @@
+// The in-memory word list: up to DictionaryCapacity distinct words with signed
+// frequencies, in ascending order of their UTF-16 code units, and the binary
+// word-list file it is stored in.
+//
+// File layout (little-endian): version 258 (4 bytes), entry count N (4 bytes,
+// signed), then N entries of 104 bytes: the frequency (4 bytes, signed) and the
+// word as 50 UTF-16 units, zero-terminated within them.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "common/text.h"
+#include "dictionary/match_index.h"
+
+namespace ql {
+
+inline constexpr int32_t DictionaryCapacity = 100000;
+inline constexpr int kWordSlotUnits = 50;  // 49 units and the terminator
+inline constexpr uint32_t kWordListVersion = 258;
+inline constexpr int kWordListEntryBytes = 4 + 2 * kWordSlotUnits;
+
+struct WordSlot {
+  Char text[kWordSlotUnits];
+};
+
+// Outcome of reading a word-list file without ending the program.
+enum class WordListStatus {
+  kLoaded,
+  kCannotOpen,
+  kWrongVersion,
+  // Count negative or above the capacity, data ending before the announced
+  // entries, or a word without a terminator within its 50 units.
+  kDamaged,
+};
+
+class BaseDictionary {
+ public:
+  BaseDictionary();
+  ~BaseDictionary();
+  BaseDictionary(const BaseDictionary&) = delete;
+  BaseDictionary& operator=(const BaseDictionary&) = delete;
+
+  // Index of the entry equal to word (compared as given), or -1. Sets
+  // InsertPosition to the index found or to where the word would go.
+  int32_t Search(const Char* word);
+  int32_t GetFrequency(const Char* word);  // 0 when absent
+  // Folds word in place (A-Z only), then adds delta to its entry or inserts
+  // it with frequency delta. Returns the entry's index; -1 when the list is
+  // full ("Dictionary is full!") or the word has 50 units or more (silently).
+  int32_t InsertWord(Char* word, int32_t delta);
+  int DeleteAt(int32_t index);        // 1, or 0 with "Index Out of Bounds!"
+  int RemoveWord(const Char* word);   // 1 when removed, 0 when absent
+  // Replaces the list by a word-list file. A file that cannot be opened ends
+  // the program with code 102, a wrong version or a damaged file with 103.
+  void Load(const Char* path);
+  // The same without ending the program; on any failure the list is empty.
+  WordListStatus ReadWordList(const Char* path);
+  // Writes the list; a failure ends the program with code 101. The previous
+  // file stays intact until the new one is complete.
+  void Save(const Char* path);
+  void SortEntries();
+
+  int32_t Count() const { return count_; }
+  int32_t InsertPosition() const { return insertPosition_; }
+  const Char* WordAt(int32_t i) const { return pool_[slots_[i]].text; }
+  int32_t FrequencyAt(int32_t i) const { return freq_[i]; }
+
+ protected:
+  void Clear();  // empties the list
+  // Ends the program for a failed Load, as the status says.
+  static void FailLoad(WordListStatus status, const Char* path);
+  MatchIndex& Index() { return index_; }
+
+ private:
+  void SetFrequency(int32_t i, int32_t value);
+  bool IsSorted() const;
+
+  std::unique_ptr<WordSlot[]> pool_;   // the word texts
+  std::unique_ptr<int32_t[]> slots_;   // entry i's word lives in pool_[slots_[i]]
+  std::unique_ptr<int32_t[]> freq_;    // entry i's frequency
+  int32_t count_ = 0;
+  int32_t insertPosition_ = 0;
+  // Staging area for reading and writing files in large blocks.
+  std::unique_ptr<uint8_t[]> io_;
+  MatchIndex index_;
+};
+
+}  // namespace ql

@@ -1,0 +1,7 @@
+#include "dictionary/dictionary.h"
+
+namespace ql {
+
+FreqDictionary* Dictionary = nullptr;
+
+}  // namespace ql

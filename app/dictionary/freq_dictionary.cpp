@@ -1,0 +1,197 @@
+#include "freq_dictionary.h"
+
+#include "common/file_io.h"
+#include "common/platform.h"
+
+namespace ql {
+
+namespace {
+
+// Blocks up to this size are ranked by a plain scan; it beats the tree there.
+constexpr int32_t kScanBlock = 32;
+// While the index awaits a rebuild (words were just inserted or removed, as
+// when custom words are applied) a scan of a block this size is cheaper than
+// rebuilding.
+constexpr int32_t kScanBlockWhileDirty = 4096;
+
+constexpr int kPathUnits = kPathCapacity + 32;
+
+int BuildPath(Char* out, const Char* name) {
+  ProgramFolder(out, kPathCapacity);
+  return StrAppend(out, kPathUnits, name);
+}
+
+}  // namespace
+
+FreqDictionary::FreqDictionary(int32_t language, int32_t learnMode)
+    : matchList_(new int32_t[DictionaryCapacity]) {
+  Os().DebugOutput(u"FreqDictionary - Constructor\n");
+  SetLanguage(language, learnMode);
+}
+
+FreqDictionary::~FreqDictionary() {
+  Os().DebugOutput(u"FreqDictionary - Destructor\n");
+  if (learnMode_ != 0) SaveWordList();
+}
+
+void FreqDictionary::SetPattern(const Char* text) { StrCopy(pattern_, kWordSlotUnits, text); }
+
+void FreqDictionary::CollectMatches() {
+  matchCount_ = 0;
+  hit_ = -1;
+  const int32_t count = Count();
+  if (count == 0) return;
+  int32_t lo = 0;
+  int32_t hi = count - 1;
+  for (;;) {
+    const int32_t mid = (lo + hi) / 2;
+    if (StartsWith(WordAt(mid), pattern_)) {
+      hit_ = mid;
+      break;
+    }
+    if (StrCompare(pattern_, WordAt(mid)) < 0) {
+      hi = mid - 1;
+    } else {
+      lo = mid + 1;
+    }
+    if (lo > hi) return;
+  }
+  // The whole block lies within lo..hi of the probe that hit; find its ends.
+  int32_t a = lo;
+  int32_t b = hit_;
+  while (a < b) {
+    const int32_t m = a + (b - a) / 2;
+    if (StartsWith(WordAt(m), pattern_)) {
+      b = m;
+    } else {
+      a = m + 1;
+    }
+  }
+  blockLo_ = a;
+  a = hit_;
+  b = hi;
+  while (a < b) {
+    const int32_t m = a + (b - a + 1) / 2;
+    if (StartsWith(WordAt(m), pattern_)) {
+      a = m;
+    } else {
+      b = m - 1;
+    }
+  }
+  blockHi_ = a;
+  matchCount_ = blockHi_ - blockLo_ + 1;
+}
+
+int FreqDictionary::SelectInCollectionOrder(int n) {
+  // A stable selection: a candidate enters the kept prefix only when it beats
+  // an entry strictly, so equal frequencies stay in collection order.
+  int kept = 0;
+  auto consider = [&](int32_t entry) {
+    const int32_t f = FrequencyAt(entry);
+    if (kept == n && f <= FrequencyAt(matchList_[n - 1])) return;
+    int pos = kept < n ? kept++ : n - 1;
+    while (pos > 0 && FrequencyAt(matchList_[pos - 1]) < f) {
+      matchList_[pos] = matchList_[pos - 1];
+      --pos;
+    }
+    matchList_[pos] = entry;
+  };
+  consider(hit_);
+  for (int32_t i = hit_ - 1; i >= blockLo_; --i) consider(i);
+  for (int32_t i = hit_ + 1; i <= blockHi_; ++i) consider(i);
+  return kept;
+}
+
+int FreqDictionary::SortMatches(int n) {
+  const int32_t size = matchCount_;
+  if (n > MatchIndex::kMaxTop || size <= kScanBlock || (!Index().IsBuilt() && size <= kScanBlockWhileDirty)) {
+    return SelectInCollectionOrder(n);
+  }
+  Index().Build(Count());
+  // Collection order puts the hit and the matches before it (higher index
+  // first) ahead of the matches after it (lower index first).
+  int32_t before[MatchIndex::kMaxTop];
+  int32_t after[MatchIndex::kMaxTop];
+  const int nb = Index().Top(blockLo_, hit_, true, n, before);
+  const int na = Index().Top(hit_ + 1, blockHi_, false, n, after);
+  int ib = 0;
+  int ia = 0;
+  int out = 0;
+  while (out < n && (ib < nb || ia < na)) {
+    if (ib < nb && (ia >= na || FrequencyAt(before[ib]) >= FrequencyAt(after[ia]))) {
+      matchList_[out++] = before[ib++];
+    } else {
+      matchList_[out++] = after[ia++];
+    }
+  }
+  return out;
+}
+
+int FreqDictionary::GetMatches(Char* const* buffers, int maxCount) {
+  if (pattern_[0] == 0) {
+    Os().MessageBox(u"The matching pattern is empty!", u"Fatal Error", kMbIconError);
+    Os().ExitProcess(6);
+  }
+  CollectMatches();
+  const int n = matchCount_ < maxCount ? matchCount_ : (maxCount < 0 ? 0 : maxCount);
+  if (n == 0) return 0;
+  const int got = SortMatches(n);
+  for (int i = 0; i < got; ++i) StrCopy(buffers[i], kWordSlotUnits, WordAt(matchList_[i]));
+  return got;
+}
+
+void FreqDictionary::SetLanguage(int32_t language, int32_t learnMode) {
+  // The dictionary has lists for English and Romanian only; anything else
+  // (an edited settings file) is English.
+  if (language != kLanguageEnglish && language != kLanguageRomanian) language = kLanguageEnglish;
+  const int32_t learn = learnMode != 0 ? 1 : 0;
+  if (language == language_ && learn == learnMode_) return;
+  if (learnMode_ != 0) SaveWordList();
+  language_ = language;
+  learnMode_ = learn;
+  Clear();
+  const bool english = language_ == kLanguageEnglish;
+  StrCopy(fileName_, kFileNameUnits,
+          learnMode_ != 0 ? (english ? u"en_cst.bin" : u"ro_cst.bin") : (english ? u"en.bin" : u"ro.bin"));
+  ReloadWordLists();
+}
+
+void FreqDictionary::ReloadWordLists() {
+  Char path[kPathUnits];
+  BuildPath(path, fileName_);
+  const Char* base = language_ == kLanguageRomanian ? u"ro.bin" : u"en.bin";
+  if (learnMode_ != 0 && !StrEqual(fileName_, base)) {
+    const WordListStatus status = ReadWordList(path);
+    if (status == WordListStatus::kDamaged) {
+      // Refusing the learned copy for good would lock the user out at every
+      // start; keep it for inspection and fall back to the base list.
+      Char aside[kPathUnits + 16];
+      StrCopy(aside, kPathUnits + 16, path);
+      StrAppend(aside, kPathUnits + 16, u".damaged");
+      Os().ReplaceFile(path, aside);
+      Char text[1024];
+      FormatText(text, 1024,
+                 u"The learned word list '%s' is damaged. It was kept as '%s' and the base word list is used "
+                 u"instead.",
+                 {path, aside});
+      Os().MessageBox(text, u"Quillo!", kMbIconWarning);
+    } else if (status != WordListStatus::kCannotOpen) {
+      if (status != WordListStatus::kLoaded) FailLoad(status, path);
+      ReadCustomWords();
+      return;
+    }
+    // Missing (the first run with learning) or set aside: the base list. The
+    // file name stays, so the next save creates the learned copy.
+    BuildPath(path, base);
+  }
+  Load(path);
+  ReadCustomWords();
+}
+
+void FreqDictionary::SaveWordList() {
+  Char path[kPathUnits];
+  BuildPath(path, fileName_);
+  Save(path);
+}
+
+}  // namespace ql

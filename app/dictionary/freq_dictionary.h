@@ -1,0 +1,81 @@
+// The program's dictionary: the word list of one language (learned copy or
+// base list), the user's custom words on top, suggestion matching, and the
+// learned copy written back when learning is on.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "dictionary/base_dictionary.h"
+
+namespace ql {
+
+inline constexpr int32_t kLanguageEnglish = 9;    // LANG_ENGLISH
+inline constexpr int32_t kLanguageRomanian = 24;  // LANG_ROMANIAN
+inline constexpr int kFileNameUnits = 256;
+
+class FreqDictionary : public BaseDictionary {
+ public:
+  // Loads the list for the pair at once (see SetLanguage).
+  FreqDictionary(int32_t language, int32_t learnMode);
+  // Saves the learned copy when learning is on.
+  ~FreqDictionary();
+
+  // Matching. The pattern is compared exactly as given (words are stored
+  // folded, so a capital matches nothing); at most 49 units are kept.
+  void SetPattern(const Char* text);
+  const Char* MatchingPattern() const { return pattern_; }
+  // Fills buffers[0..n) (50 units each) with the n best words beginning with
+  // the pattern, most frequent first; equal frequencies keep the order in
+  // which a binary probe meets them (the first hit, then the matches before
+  // it nearest first, then those after it nearest first). Buffers from n on
+  // are untouched. An empty pattern ends the program (code 6). Allocates
+  // nothing and takes logarithmic time for short patterns.
+  int GetMatches(Char* const* buffers, int maxCount);
+
+  // Switches to another language (9 or 24; any other value means 9) or learn
+  // mode: saves the learned copy first when learning was on, then loads the
+  // new list and the custom words. Does nothing when the pair is unchanged.
+  void SetLanguage(int32_t language, int32_t learnMode);
+  int32_t GetLanguage() const { return language_; }
+  bool LearnMode() const { return learnMode_ != 0; }
+  const Char* FileName() const { return fileName_; }
+
+  // Loads the list for the current pair (the learned copy when learning is on
+  // and it exists, the base list otherwise), then applies "custom_words.txt".
+  // A damaged learned copy is kept aside as "<name>.damaged", the user is told
+  // once, and the base list is used.
+  void ReloadWordLists();
+  void SaveWordList();  // to the current file name; failure ends with 101
+
+  // The custom words file.
+  void ReadCustomWords();
+  void WriteCustomWordsHeader();
+  // Adds or replaces a word (folded in place in the caller's buffer) with a
+  // frequency derived from its level and the best words sharing its first
+  // three units. Returns the entry's index; -1 for a word shorter than 3 or
+  // of 50 units or more, or a full list.
+  int32_t AddWord(Char* word, int32_t level);
+
+ private:
+  void CollectMatches();
+  int SortMatches(int n);
+  int SelectInCollectionOrder(int n);
+
+  Char fileName_[kFileNameUnits] = {};
+  int32_t language_ = 0;
+  int32_t learnMode_ = 0;
+  int32_t matchCount_ = 0;
+  std::unique_ptr<int32_t[]> matchList_;
+  Char pattern_[kWordSlotUnits] = {};
+  // The block of matches found by the last collection and its first hit.
+  int32_t blockLo_ = 0;
+  int32_t blockHi_ = -1;
+  int32_t hit_ = -1;
+};
+
+// Appends "word,level" and CR LF to "custom_words.txt"; when the file has
+// vanished it is created with its header first, so the next load accepts it.
+void AppendCustomWord(const Char* word, int32_t level);
+
+}  // namespace ql

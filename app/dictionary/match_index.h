@@ -1,0 +1,54 @@
+// A range-maximum index over a frequency table, so that the best few entries
+// of any block of the sorted word list are found in logarithmic time instead of
+// by scanning the block.
+//
+// Two trees are kept because ties are broken in opposite directions on the two
+// sides of a lookup's first hit: one tree prefers the lower index among equal
+// frequencies, the other the higher. Both are allocated once for the full
+// capacity; nothing here allocates afterwards.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+namespace ql {
+
+class MatchIndex {
+ public:
+  // frequencies must outlive the index and hold at least capacity elements.
+  MatchIndex(const int32_t* frequencies, int capacity);
+
+  // Entries from `from` on moved or changed (insertion, deletion, load): the
+  // index is rebuilt for them at the next Build.
+  void Invalidate(int from);
+  // The frequency of one entry changed in place.
+  void FrequencyChanged(int index);
+  bool IsBuilt() const { return dirtyFrom_ == kClean; }
+  // Brings the index up to date for entries 0 to count - 1.
+  void Build(int count);
+
+  // The best entry in lo..hi (inclusive, lo <= hi): highest frequency, ties to
+  // the lower index, or to the higher one with preferHigh. Needs IsBuilt().
+  int Best(int lo, int hi, bool preferHigh) const;
+  // The best k entries of lo..hi (k at most kMaxTop) in the same order, into
+  // out; returns how many (fewer when the range is smaller).
+  int Top(int lo, int hi, bool preferHigh, int k, int32_t* out) const;
+
+  static constexpr int kMaxTop = 16;
+
+ private:
+  static constexpr int kClean = 0x7FFFFFFF;
+  int Better(int a, int b, bool preferHigh) const;
+  void Recompute(int node);
+
+  const int32_t* freq_;
+  int leaves_ = 1;  // a power of two not below the capacity
+  // Heap layout, node 1 the root, leaves at leaves_ + i; each node holds the
+  // best entry index of its range, -1 when the range is empty.
+  std::unique_ptr<int32_t[]> low_;
+  std::unique_ptr<int32_t[]> high_;
+  int dirtyFrom_ = 0;
+  int builtCount_ = 0;
+};
+
+}  // namespace ql
