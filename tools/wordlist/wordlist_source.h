@@ -1,0 +1,32 @@
+// Turning a word-frequency table (UTF-8, "word<TAB>count" a line) into the
+// binary word-list file. Host-side only: this allocates freely.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ql::tools {
+
+struct SourceEntry {
+  std::u16string word;  // folded A-Z only
+  int32_t frequency;    // on the learning scale, see ScaledFrequency
+};
+
+// Raw corpus counts reach millions, where learning's +1 and -1 would never
+// change a ranking; round(10 x ln(count + 1)) keeps the order and puts the
+// most frequent words near 150.
+int32_t ScaledFrequency(uint64_t count);
+
+// Parses the table. On a fault returns false with *error naming the source
+// and line ("en.tsv:12: ..."). Words longer than 49 UTF-16 units, counts that
+// are not positive integers, malformed UTF-8, words that repeat (after
+// folding) and more entries than a word list holds are faults.
+bool ParseFrequencyTable(std::string_view text, const std::string& sourceName, std::vector<SourceEntry>* out,
+                         std::string* error);
+
+// The word-list file for the entries, sorted by UTF-16 code units.
+std::vector<uint8_t> EncodeWordList(std::vector<SourceEntry> entries);
+
+}  // namespace ql::tools
