@@ -179,6 +179,7 @@ WordListStatus BaseDictionary::ReadWordList(const Char* path) {
   count_ = total;
   SortEntries();
   index_.Invalidate(0);
+  index_.Build(count_);
   return WordListStatus::kLoaded;
 }
 

@@ -107,6 +107,13 @@ void FreqDictionary::WriteCustomWordsHeader() {
 }
 
 void FreqDictionary::ReadCustomWords() {
+  applyingCustomWords_ = true;
+  ApplyCustomWordsFile();
+  applyingCustomWords_ = false;
+  Index().Build(Count());
+}
+
+void FreqDictionary::ApplyCustomWordsFile() {
   Char path[kPathUnits];
   CustomWordsPath(path);
   FileHandle file = Os().OpenFile(path, FileMode::kRead);

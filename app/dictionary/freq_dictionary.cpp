@@ -9,10 +9,9 @@ namespace {
 
 // Blocks up to this size are ranked by a plain scan; it beats the tree there.
 constexpr int32_t kScanBlock = 32;
-// While the index awaits a rebuild (words were just inserted or removed, as
-// when custom words are applied) a scan of a block this size is cheaper than
-// rebuilding.
-constexpr int32_t kScanBlockWhileDirty = 4096;
+// While custom words are applied every word inserts and removes entries;
+// scanning blocks up to this size then beats rebuilding the index per word.
+constexpr int32_t kScanBlockWhileApplying = 4096;
 
 constexpr int kPathUnits = kPathCapacity + 32;
 
@@ -104,7 +103,8 @@ int FreqDictionary::SelectInCollectionOrder(int n) {
 
 int FreqDictionary::SortMatches(int n) {
   const int32_t size = matchCount_;
-  if (n > MatchIndex::kMaxTop || size <= kScanBlock || (!Index().IsBuilt() && size <= kScanBlockWhileDirty)) {
+  if (n > MatchIndex::kMaxTop || size <= kScanBlock ||
+      (applyingCustomWords_ && !Index().IsBuilt() && size <= kScanBlockWhileApplying)) {
     return SelectInCollectionOrder(n);
   }
   Index().Build(Count());

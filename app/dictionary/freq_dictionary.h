@@ -58,6 +58,7 @@ class FreqDictionary : public BaseDictionary {
   int32_t AddWord(Char* word, int32_t level);
 
  private:
+  void ApplyCustomWordsFile();
   void CollectMatches();
   int SortMatches(int n);
   int SelectInCollectionOrder(int n);
@@ -72,6 +73,7 @@ class FreqDictionary : public BaseDictionary {
   int32_t blockLo_ = 0;
   int32_t blockHi_ = -1;
   int32_t hit_ = -1;
+  bool applyingCustomWords_ = false;
 };
 
 // Appends "word,level" and CR LF to "custom_words.txt"; when the file has
