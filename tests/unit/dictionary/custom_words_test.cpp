@@ -1,0 +1,230 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "dictionary_test_support.h"
+
+namespace ql::test {
+namespace {
+
+const std::u16string kCustom = InFolder(u"custom_words.txt");
+
+class CustomWordsTest : public DictionaryTest {
+ protected:
+  void SetUp() override {
+    SetList(u"en.bin", {{u"new", 50}, {u"news", 40}, {u"newt", 10}, {u"work", 30}, {u"world", 20}, {u"worm", 5}});
+  }
+  std::unique_ptr<FreqDictionary> Open() { return std::make_unique<FreqDictionary>(9, 0); }
+  std::vector<std::u16string> MessageTexts() const {
+    std::vector<std::u16string> out;
+    for (const MessageRecord& m : os.messages) out.push_back(m.text);
+    return out;
+  }
+};
+
+TEST_F(CustomWordsTest, AMissingFileIsCreatedWithItsHeaderByteForByte) {
+  auto d = Open();
+  const std::u16string expected =
+      u"\uFEFF"
+      u";!!!PLEASE BACKUP THIS FILE BEFORE EDITING!!!\r\n"
+      u";\r\n"
+      u";Edit this file with Notepad (from Windows) or a text editor that supports UNICODE.\r\n"
+      u";\r\n"
+      u";In this file Quillo stores all your newly added words\r\n"
+      u";\r\n"
+      u";FORMAT OF THIS FILE\r\n"
+      u";-------------------\r\n"
+      u";Lines starting with ; (semicolon) are comments and are ignored\r\n"
+      u";Epmty lines are ignored\r\n"
+      u";All other lines must have the following format: <your_word>,<freq>\r\n"
+      u";So first is the word followed by a coma (,) and then by a frequency number.\r\n"
+      u";The frequency is a number between 1 and 3. 1 is rare, 2 is sometimes and 3 very often\r\n"
+      u";--------------------\r\n"
+      u"\r\n"
+      u"\r\n";
+  EXPECT_EQ(os.File(kCustom), Utf16Bytes(expected));
+  EXPECT_EQ(os.File(kCustom)[0], 0xFF);
+  EXPECT_EQ(os.File(kCustom)[1], 0xFE);
+  EXPECT_EQ(d->Count(), 6);
+  EXPECT_TRUE(os.messages.empty());
+}
+
+TEST_F(CustomWordsTest, NoFileAndNoWayToCreateItIsSilent) {
+  os.readOnly = true;
+  auto d = Open();
+  EXPECT_FALSE(os.HasFile(kCustom));
+  EXPECT_TRUE(os.messages.empty());
+  EXPECT_EQ(d->Count(), 6);
+}
+
+struct LineCase {
+  const char16_t* line;
+  const char16_t* word;  // nullptr: nothing is added
+  int32_t frequency;
+  const char16_t* error;  // nullptr: no message
+};
+
+TEST_F(CustomWordsTest, EachLineHasItsEffect) {
+  const char16_t* kNoFrequency = u"The format of the custom words file is not valid!(frequency not found!)";
+  const LineCase cases[] = {
+      {u"New York,3", u"new york", 70, nullptr},  // best of "new" + 20
+      {u"ab,3", nullptr, 0, nullptr},
+      {u"word,7", u"word", 0, nullptr},
+      {u"word,1", u"word", 3, nullptr},   // third of "wor" / 2 + 1
+      {u"word,2", u"word", 26, nullptr},  // (30 + 20) / 2 + 1
+      {u"word, 2", u"word", 26, nullptr},
+      {u"word,2abc", u"word", 26, nullptr},
+      {u"word,-1", nullptr, 0, kNoFrequency},
+      {u"word,", nullptr, 0, kNoFrequency},
+      {u"word,x", nullptr, 0, kNoFrequency},
+      {u"word 2", nullptr, 0, u"The format of the custom words file is not valid!(coma (,) not found!)"},
+      {u"Paris,3", u"paris", 20, nullptr},  // no word shares "par"
+      {u"par,1", u"par", 1, nullptr},
+      {u"; word,3", nullptr, 0, nullptr},
+  };
+  for (const LineCase& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.line));
+    os.messages.clear();
+    SetCustomWords({c.line});
+    auto d = Open();
+    EXPECT_EQ(d->Count(), c.word == nullptr ? 6 : 7);
+    if (c.word != nullptr) {
+      EXPECT_GE(d->Search(c.word), 0);
+      EXPECT_EQ(d->GetFrequency(c.word), c.frequency);
+    }
+    if (c.error == nullptr) {
+      EXPECT_TRUE(os.messages.empty());
+    } else {
+      ASSERT_EQ(os.messages.size(), 1u);
+      EXPECT_EQ(os.messages[0].text, c.error);
+      EXPECT_EQ(os.messages[0].caption, u"Invalid Format");
+      EXPECT_EQ(os.messages[0].style, kMbIconError);
+    }
+  }
+}
+
+TEST_F(CustomWordsTest, ReadingErrorsKeepTheWordsBeforeThemAndStopThere) {
+  const std::u16string bom = u"\uFEFF";
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    const char16_t* message;
+  };
+  const char16_t* kNotUnicode = u"The custom words file is not valid! Must be UNICODE.";
+  const std::vector<Case> cases = {
+      {"lone CR", Utf16Bytes(bom + u"alpha,1\r\nbravo,1\r\ncharlie,1\rx\r\ndelta,1\r\n"),
+       u"The format of the custom words file is not valid!(\\r\\n expected)"},
+      {"CR at the end", Utf16Bytes(bom + u"alpha,1\r\nbravo,1\r\ncharlie,1\r"),
+       u"The format of the custom words file is not valid!(\\r\\n expected)"},
+      {"line of 1999 units", Utf16Bytes(bom + u"alpha,1\r\nbravo,1\r\n" + std::u16string(1999, u'x') + u"\r\ndelta,1"),
+       u"The format of the custom words file is not valid!(line way to long!)"},
+      {"no comma in line 3", Utf16Bytes(bom + u"alpha,1\r\nbravo,1\r\ncharlie 1\r\ndelta,1\r\n"),
+       u"The format of the custom words file is not valid!(coma (,) not found!)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    os.messages.clear();
+    os.SetFile(kCustom, c.bytes);
+    auto d = Open();
+    EXPECT_GE(d->Search(u"alpha"), 0);
+    EXPECT_GE(d->Search(u"bravo"), 0);
+    EXPECT_EQ(d->Search(u"charlie"), -1);
+    EXPECT_EQ(d->Search(u"delta"), -1);
+    ASSERT_EQ(os.messages.size(), 1u);
+    EXPECT_EQ(os.messages[0].text, c.message);
+  }
+  // A line of 1998 units is still a line (here a word too long to store,
+  // skipped without a message).
+  os.messages.clear();
+  os.SetFile(kCustom, Utf16Bytes(bom + std::u16string(1996, u'x') + u",1\r\nalpha,1"));
+  EXPECT_GE(Open()->Search(u"alpha"), 0);
+  EXPECT_TRUE(os.messages.empty());
+
+  // Not UTF-16 with a byte-order mark: nothing applied, file left as it was.
+  const std::vector<std::vector<uint8_t>> refused = {
+      {}, {'a', 'l', 'p', 'h', 'a', ',', '1', '\r', '\n'}, {0xEF, 0xBB, 0xBF, 'a', ',', '1'}, {0xFE, 0xFF, 0, 'a'}, {0xFF}};
+  for (const std::vector<uint8_t>& bytes : refused) {
+    os.messages.clear();
+    os.SetFile(kCustom, bytes);
+    auto d = Open();
+    EXPECT_EQ(d->Count(), 6);
+    EXPECT_EQ(MessageTexts(), std::vector<std::u16string>{kNotUnicode});
+    EXPECT_EQ(os.File(kCustom), bytes);
+  }
+}
+
+TEST_F(CustomWordsTest, LineEndsCommentsEmptyLinesAndLongWords) {
+  const std::u16string bom = u"\uFEFF";
+  // LF alone is part of the line: the first word takes the level after the
+  // first comma, and the rest of the "line" is ignored.
+  os.SetFile(kCustom, Utf16Bytes(bom + u"alpha,3\nbravo,1\n"));
+  auto d = Open();
+  EXPECT_EQ(d->GetFrequency(u"alpha"), 20);
+  EXPECT_EQ(d->Search(u"bravo"), -1);
+  d.reset();
+
+  // Comments, empty lines, a last line without CR LF, a word of 50 units.
+  os.SetFile(kCustom, Utf16Bytes(bom + u";x,3\r\n\r\n\r\n" + std::u16string(50, u'z') + u",3\r\nalpha,2\r\n\r\nbravo,3"));
+  d = Open();
+  EXPECT_EQ(d->Count(), 8);
+  EXPECT_EQ(d->GetFrequency(u"alpha"), 1);
+  EXPECT_EQ(d->GetFrequency(u"bravo"), 20);
+  EXPECT_TRUE(os.messages.empty());
+}
+
+TEST_F(CustomWordsTest, AppliedAgainTheFileDoesNotAccumulate) {
+  SetCustomWords({u"worker,3", u"Worker,1", u"newer,2"});
+  auto d = Open();
+  // The second line replaced the first.
+  EXPECT_EQ(d->GetFrequency(u"worker"), 3);
+  const int32_t newer = d->GetFrequency(u"newer");
+  EXPECT_EQ(newer, (50 + 40) / 2 + 1);
+  const int32_t count = d->Count();
+  d->ReloadWordLists();
+  d->ReadCustomWords();  // once more on top of the loaded list
+  EXPECT_EQ(d->Count(), count);
+  EXPECT_EQ(d->GetFrequency(u"newer"), newer);
+  EXPECT_EQ(d->GetFrequency(u"worker"), 3);
+}
+
+TEST_F(CustomWordsTest, AddWordFoldsTheCallersBufferAndReplacesAnOlderEntry) {
+  SetCustomWords({});
+  auto d = Open();
+  Char word[] = u"NEWish";
+  EXPECT_GE(d->AddWord(word, 3), 0);
+  EXPECT_EQ(std::u16string(word), u"newish");
+  EXPECT_EQ(d->GetFrequency(u"newish"), 70);
+  EXPECT_EQ(std::u16string(d->MatchingPattern()), u"new");
+  // Added again: it is not its own neighbour, so the level means the same.
+  Char again[] = u"newish";
+  d->AddWord(again, 3);
+  EXPECT_EQ(d->GetFrequency(u"newish"), 70);
+  Char shortWord[] = u"NE";
+  EXPECT_EQ(d->AddWord(shortWord, 3), -1);
+  EXPECT_EQ(std::u16string(shortWord), u"NE");
+}
+
+TEST_F(CustomWordsTest, AppendWritesOneLineAndRecreatesAVanishedFile) {
+  SetCustomWords({u"alpha,1"});
+  AppendCustomWord(u"new york", 3);
+  EXPECT_EQ(Utf16Text(os.File(kCustom)), u"\uFEFFalpha,1\r\nnew york,3\r\n");
+
+  os.files.erase(kCustom);
+  AppendCustomWord(u"bravo", 2);
+  const std::u16string text = Utf16Text(os.File(kCustom));
+  ASSERT_EQ(text[0], u'\uFEFF');
+  EXPECT_EQ(text.substr(text.size() - 15), u"\r\n\r\n\r\nbravo,2\r\n");
+  auto d = Open();
+  EXPECT_EQ(d->GetFrequency(u"bravo"), 1);
+  EXPECT_TRUE(os.messages.empty());
+
+  os.readOnly = true;
+  AppendCustomWord(u"charlie", 1);
+  ASSERT_EQ(os.messages.size(), 1u);
+  EXPECT_EQ(os.messages[0].text, u"Could not store the new word!");
+  EXPECT_EQ(os.messages[0].caption, u"Fatal Error");
+  EXPECT_EQ(os.messages[0].style, kMbOk);
+}
+
+}  // namespace
+}  // namespace ql::test

@@ -1,0 +1,172 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "dictionary/dictionary.h"
+#include "dictionary_test_support.h"
+
+namespace ql::test {
+namespace {
+
+class LanguageTest : public DictionaryTest {
+ protected:
+  void SetUp() override {
+    SetList(u"en.bin", {{u"apple", 5}, {u"apply", 3}});
+    SetList(u"ro.bin", {{u"m\u0103r", 5}, {u"mas\u0103", 4}});
+    SetCustomWords({u"quillo,3"});
+  }
+  bool Has(const std::u16string& name) { return os.HasFile(InFolder(name)); }
+};
+
+TEST_F(LanguageTest, FirstRunWithLearningCreatesTheLearnedCopyAtExitAndLoadsItNextTime) {
+  const std::vector<uint8_t> base = os.File(InFolder(u"en.bin"));
+  {
+    FreqDictionary d(9, 1);
+    EXPECT_EQ(std::u16string(d.FileName()), u"en_cst.bin");
+    EXPECT_EQ(d.Count(), 3);
+    EXPECT_FALSE(Has(u"en_cst.bin"));
+    Char accepted[] = u"apply";
+    d.InsertWord(accepted, 1);
+  }
+  ASSERT_TRUE(Has(u"en_cst.bin"));
+  const std::vector<ListEntry> saved = ReadList(u"en_cst.bin");
+  ASSERT_EQ(saved.size(), 3u);  // the whole list, custom word included
+  EXPECT_EQ(saved[1].word, u"apply");
+  EXPECT_EQ(saved[1].frequency, 4);
+  EXPECT_EQ(saved[2].word, u"quillo");
+  EXPECT_EQ(os.File(InFolder(u"en.bin")), base);
+
+  FreqDictionary next(9, 1);
+  EXPECT_EQ(next.GetFrequency(u"apply"), 4);
+  EXPECT_EQ(next.GetFrequency(u"quillo"), 20);  // replaced, not accumulated
+  EXPECT_TRUE(os.messages.empty());
+}
+
+TEST_F(LanguageTest, WithoutLearningNoListIsEverWritten) {
+  auto before = os.files;
+  {
+    FreqDictionary d(9, 0);
+    Char w[] = u"apple";
+    d.InsertWord(w, 1);
+    d.SetLanguage(24, 0);
+    d.SetLanguage(9, 0);
+    EXPECT_EQ(d.GetFrequency(u"apple"), 5);  // the change lived in memory only
+  }
+  EXPECT_EQ(os.files, before);
+}
+
+TEST_F(LanguageTest, SwitchingWithLearningSavesTheOldListBeforeLoadingTheNew) {
+  FreqDictionary d(9, 1);
+  Char w[] = u"apple";
+  d.InsertWord(w, 2);
+  d.SetLanguage(24, 1);
+  EXPECT_EQ(d.GetLanguage(), 24);
+  EXPECT_EQ(std::u16string(d.FileName()), u"ro_cst.bin");
+  const std::vector<ListEntry> en = ReadList(u"en_cst.bin");
+  ASSERT_EQ(en.size(), 3u);
+  EXPECT_EQ(en[0].word, u"apple");
+  EXPECT_EQ(en[0].frequency, 7);
+  EXPECT_GE(d.Search(u"m\u0103r"), 0);
+  EXPECT_EQ(d.Search(u"apple"), -1);
+  EXPECT_GE(d.Search(u"quillo"), 0);
+  EXPECT_FALSE(Has(u"ro_cst.bin"));
+
+  // Turning learning off saves the learned copy once more, then loads the
+  // base list; turning it on again loads the learned copy.
+  Char r[] = u"mas\u0103";
+  d.InsertWord(r, 10);
+  d.SetLanguage(24, 0);
+  EXPECT_EQ(ReadList(u"ro_cst.bin")[0].word, u"mas\u0103");  // ă sorts after every ASCII letter
+  EXPECT_EQ(ReadList(u"ro_cst.bin")[0].frequency, 14);
+  EXPECT_EQ(d.GetFrequency(u"mas\u0103"), 4);
+  EXPECT_GE(d.Search(u"quillo"), 0);
+  d.SetLanguage(24, 1);
+  EXPECT_EQ(d.GetFrequency(u"mas\u0103"), 14);
+  d.SetLanguage(9, 0);
+  EXPECT_EQ(d.GetFrequency(u"apple"), 5);
+  EXPECT_GE(d.Search(u"quillo"), 0);
+}
+
+TEST_F(LanguageTest, TheCurrentPairChangesNothing) {
+  FreqDictionary d(9, 1);
+  Char w[] = u"apple";
+  d.InsertWord(w, 2);
+  os.files.erase(InFolder(u"en.bin"));  // a reload would now end the program
+  d.SetLanguage(9, 1);
+  d.SetLanguage(9, 7);  // any non-zero learn mode is on
+  d.SetLanguage(7, 1);  // an unknown language acts as English
+  EXPECT_FALSE(Has(u"en_cst.bin"));
+  EXPECT_EQ(d.GetFrequency(u"apple"), 7);
+  EXPECT_EQ(d.GetLanguage(), 9);
+}
+
+TEST_F(LanguageTest, AnUnknownLanguageLoadsEnglish) {
+  FreqDictionary d(3, 0);
+  EXPECT_EQ(d.GetLanguage(), 9);
+  EXPECT_EQ(std::u16string(d.FileName()), u"en.bin");
+  EXPECT_GE(d.Search(u"apple"), 0);
+}
+
+TEST_F(LanguageTest, ADamagedLearnedCopyIsKeptAsideAndTheBaseListIsUsed) {
+  std::vector<uint8_t> damaged = WordListFile({{u"apple", 99}, {u"apply", 98}});
+  damaged.resize(damaged.size() - 10);
+  os.SetFile(InFolder(u"en_cst.bin"), damaged);
+  {
+    FreqDictionary d(9, 1);
+    EXPECT_EQ(d.GetFrequency(u"apple"), 5);
+    EXPECT_GE(d.Search(u"quillo"), 0);
+    EXPECT_FALSE(Has(u"en_cst.bin"));
+    EXPECT_EQ(os.File(InFolder(u"en_cst.bin.damaged")), damaged);
+    ASSERT_EQ(os.messages.size(), 1u);
+    EXPECT_EQ(os.messages[0].text,
+              u"The learned word list 'C:\\Quillo\\en_cst.bin' is damaged. It was kept as "
+              u"'C:\\Quillo\\en_cst.bin.damaged' and the base word list is used instead.");
+    EXPECT_EQ(os.messages[0].style, kMbIconWarning);
+  }
+  // The next run finds a sound learned copy again.
+  FreqDictionary next(9, 1);
+  EXPECT_EQ(next.GetFrequency(u"apple"), 5);
+  EXPECT_EQ(os.messages.size(), 1u);
+}
+
+TEST_F(LanguageTest, WritesItsTraceLinesInOrder) {
+  { FreqDictionary d(9, 0); }
+  EXPECT_EQ(os.debugLines, (std::vector<std::u16string>{u"BaseDictionary - Constructor\n", u"FreqDictionary - Constructor\n",
+                                                        u"FreqDictionary - Destructor\n", u"BaseDictionary - Destructor\n"}));
+}
+
+TEST_F(LanguageTest, TheProgramWideDictionaryStartsNull) { EXPECT_EQ(Dictionary, nullptr); }
+
+using LanguageDeathTest = LanguageTest;
+
+TEST_F(LanguageDeathTest, AMissingBaseListEndsTheProgramWith102) {
+  os.files.erase(InFolder(u"ro.bin"));
+  EXPECT_EXIT(FreqDictionary(24, 1), ::testing::ExitedWithCode(102),
+              "The dictionary file 'C:\\\\Quillo\\\\ro\\.bin' could not be openend");
+}
+
+TEST_F(LanguageDeathTest, ALearnedCopyOfAnotherVersionEndsTheProgramWith103) {
+  os.SetFile(InFolder(u"en_cst.bin"), WordListFile({{u"a", 1}}, 259));
+  EXPECT_EXIT(FreqDictionary(9, 1), ::testing::ExitedWithCode(103), "Version of the dictionary file is not supported\\.");
+}
+
+TEST_F(LanguageDeathTest, ALearnedCopyThatCannotBeSavedEndsTheProgramWith101) {
+  const char* message = "Can not save dictionary file\\. \\(Disk is write protected!\\?\\)";
+  EXPECT_EXIT(
+      {
+        FreqDictionary d(9, 1);
+        os.readOnly = true;
+        d.SetLanguage(24, 1);
+      },
+      ::testing::ExitedWithCode(101), message);
+  EXPECT_EXIT(
+      {
+        auto d = std::make_unique<FreqDictionary>(9, 1);
+        os.readOnly = true;
+        d.reset();
+      },
+      ::testing::ExitedWithCode(101), message);
+}
+
+}  // namespace
+}  // namespace ql::test
