@@ -1,6 +1,7 @@
 #include "shell/win32/apply_settings.h"
 
 #include "engine/current_word.h"
+#include "popup/smart_popup.h"
 #include "store/settings.h"
 
 namespace ql {
@@ -8,6 +9,10 @@ namespace ql {
 void ApplySettings() {
   LastAppliedLanguage = Settings().GetInt(u"Language", 9);
   ResetWord();
+  if (Popup != nullptr) {
+    Popup->SetFollowCaret(Settings().GetInt(u"FollowCursor", 1));
+    Popup->SetFontSize(Settings().GetInt(u"PopupFontSize", 3));
+  }
 }
 
 }  // namespace ql

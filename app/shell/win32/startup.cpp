@@ -6,6 +6,8 @@
 
 #include "common/platform.h"
 #include "common/win32/program_handles.h"
+#include "popup/suggestion_slots.h"
+#include "popup/win32/popup_window_win32.h"
 #include "tapwatch.h"
 #include "shell/program_texts.h"
 #include "shell/win32/already_running.h"
@@ -145,6 +147,8 @@ int RunProgram(HINSTANCE instance) {
   EnsureOnlyRunningCopy();
   LoadMainWindowClassName();
   CreateExpanderPatterns();
+  CreateSmartPopup(instance);
+  CreateSuggestionSlots();
   CreateMainWindow();
   ApplySettings();
   HMODULE hookLibrary = FindHookLibrary();
@@ -154,7 +158,9 @@ int RunProgram(HINSTANCE instance) {
 
   RemoveHooks();
   SaveSettings();
+  DestroySmartPopup();
   DestroyExpanderPatterns();
+  FreeSuggestionSlots();
   return static_cast<int>(exitCode);
 }
 
