@@ -1,0 +1,155 @@
+// Drives the running program from outside, as Windows or the user would.
+//
+//   e2e_control.exe main-window                 exit 0 when MainWindow exists and its
+//                                               thread serves messages: start-up is
+//                                               over and both hooks are installed
+//   e2e_control.exe close                       post WM_CLOSE to MainWindow
+//   e2e_control.exe end-session                 send WM_ENDSESSION (TRUE) and wait for it
+//   e2e_control.exe command <id>                post WM_COMMAND <id> to MainWindow
+//   e2e_control.exe dialog-button <ctl> <btn>   press button <btn> of the visible
+//                                               dialog that has a control <ctl>
+//   e2e_control.exe windows                     list visible top-level windows
+//   e2e_control.exe run <pid file> <exit file> <exe> [args...]
+//                                               start a program, write its process
+//                                               id, wait, and write its full exit code
+//   e2e_control.exe kill <pid>                  end a process at once
+//
+// Wine passes only the low 8 bits of an exit code on to Unix, so a test that
+// needs codes such as 1001 starts the program through "run".
+// Exit status 0 on success, 1 when the window was not found, 2 on misuse.
+// MainWindow is found by its class, so translations never matter.
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <string>
+
+namespace {
+
+constexpr wchar_t kMainWindowClass[] = L"_BVK_ONDREL_20071210";
+
+HWND MainWindow() { return FindWindowW(kMainWindowClass, nullptr); }
+
+std::string Utf8(const wchar_t* text) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+  std::string out(static_cast<size_t>(n > 0 ? n - 1 : 0), '\0');
+  if (n > 1) WideCharToMultiByte(CP_UTF8, 0, text, -1, out.data(), n, nullptr, nullptr);
+  return out;
+}
+
+struct DialogSearch {
+  int control;
+  HWND found;
+};
+
+BOOL CALLBACK FindDialog(HWND window, LPARAM param) {
+  auto* search = reinterpret_cast<DialogSearch*>(param);
+  wchar_t className[64];
+  GetClassNameW(window, className, 64);
+  if (IsWindowVisible(window) && wcscmp(className, L"#32770") == 0 && GetDlgItem(window, search->control) != nullptr) {
+    search->found = window;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+BOOL CALLBACK ListWindow(HWND window, LPARAM) {
+  if (!IsWindowVisible(window)) return TRUE;
+  wchar_t className[256];
+  wchar_t title[512];
+  GetClassNameW(window, className, 256);
+  GetWindowTextW(window, title, 512);
+  printf("%p\t%s\t%s\n", static_cast<void*>(window), Utf8(className).c_str(), Utf8(title).c_str());
+  return TRUE;
+}
+
+bool WriteNumber(const wchar_t* path, unsigned long value) {
+  FILE* f = _wfopen(path, L"wb");
+  if (f == nullptr) return false;
+  fprintf(f, "%lu\n", value);
+  return fclose(f) == 0;
+}
+
+std::wstring Quoted(const wchar_t* arg) {
+  std::wstring out = L"\"";
+  out += arg;
+  out += L"\"";
+  return out;
+}
+
+int Run(int argc, wchar_t** argv) {
+  std::wstring command = Quoted(argv[4]);
+  for (int i = 5; i < argc; ++i) command += L" " + Quoted(argv[i]);
+  // The program's own folder as its current folder, as a shortcut would do.
+  std::wstring folder = argv[4];
+  folder.resize(folder.find_last_of(L"\\/") + 1);
+  STARTUPINFOW startup{};
+  startup.cb = sizeof(startup);
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                      folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
+    fprintf(stderr, "cannot start the program: error %lu\n", GetLastError());
+    return 1;
+  }
+  WriteNumber(argv[2], process.dwProcessId);
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(process.hProcess, &code);
+  WriteNumber(argv[3], code);
+  return static_cast<int>(code & 0xFF);
+}
+
+int Kill(const wchar_t* pid) {
+  HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(_wtoi(pid)));
+  if (process == nullptr) return 1;
+  const BOOL ended = TerminateProcess(process, 9);
+  CloseHandle(process);
+  return ended ? 0 : 1;
+}
+
+int Usage() {
+  fprintf(stderr, "usage: e2e_control main-window|close|end-session|command <id>|dialog-button <ctl> <btn>|windows|\n"
+          "       run <pid file> <exit file> <exe> [args...]|kill <pid>\n");
+  return 2;
+}
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+  if (argc < 2) return Usage();
+  const std::wstring verb = argv[1];
+  if (verb == L"windows") {
+    EnumWindows(ListWindow, 0);
+    return 0;
+  }
+  if (verb == L"run") return argc < 5 ? Usage() : Run(argc, argv);
+  if (verb == L"kill") return argc < 3 ? Usage() : Kill(argv[2]);
+  if (verb == L"dialog-button") {
+    if (argc < 4) return Usage();
+    DialogSearch search{_wtoi(argv[2]), nullptr};
+    EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr) return 1;
+    const int button = _wtoi(argv[3]);
+    PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(search.found, button)));
+    return 0;
+  }
+  HWND main = MainWindow();
+  if (main == nullptr) return 1;
+  if (verb == L"main-window") {
+    // Start-up pumps no messages before its loop runs, so the answer comes
+    // only once the hooks are in place.
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &result) ? 0 : 1;
+  }
+  if (verb == L"close") return PostMessageW(main, WM_CLOSE, 0, 0) ? 0 : 1;
+  if (verb == L"end-session") {
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutW(main, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 20000, &result) ? 0 : 1;
+  }
+  if (verb == L"command") {
+    if (argc < 3) return Usage();
+    return PostMessageW(main, WM_COMMAND, MAKEWPARAM(_wtoi(argv[2]), 0), 0) ? 0 : 1;
+  }
+  return Usage();
+}
