@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "store/expander_editing.h"
 #include "store/properties_bag.h"
 #include "support/fake_platform.h"
 
@@ -102,6 +103,31 @@ TEST_F(SaveFailureTest, APathTooLongForTheTemporaryNameIsRefusedWithoutWriting) 
   bag.SaveFile(deep.c_str());
   EXPECT_EQ(os.files.size(), filesBefore);
   EXPECT_TRUE(os.messages.empty());
+}
+
+TEST(PatternSaveFailureTest, EditsInAReadOnlyFolderStayInMemoryAndAreSilent) {
+  test::FakePlatform os;
+  const std::u16string path = u"C:\\Quillo\\expand.bin";
+  PropertiesBag store;
+  ExpanderEditing editing(store, path.c_str());
+  PatternExchange brb;
+  StrCopy(brb.pattern, kPropertyKeyUnits, u"brb");
+  StrCopy(brb.expansion, kPropertyTextUnits, u"be right back");
+  ASSERT_EQ(editing.Add(brb), PatternChange::kDone);
+  const std::vector<uint8_t> saved = os.File(path);
+
+  os.readOnly = true;
+  PatternExchange sig = brb;
+  StrCopy(sig.pattern, kPropertyKeyUnits, u"sig");
+  EXPECT_EQ(editing.Add(sig), PatternChange::kDone);
+  os.readOnly = false;
+  os.failReplace = true;
+  EXPECT_EQ(editing.Remove(0), PatternChange::kDone);
+  EXPECT_EQ(os.File(path), saved);
+  EXPECT_FALSE(os.HasFile(path + u".tmp"));
+  EXPECT_TRUE(os.messages.empty());
+  ASSERT_EQ(editing.Count(), 1);
+  EXPECT_EQ(std::u16string(editing.PatternAt(0)), u"sig");
 }
 
 }  // namespace
