@@ -1,0 +1,71 @@
+// Word-list files (the base lists and the learned copies the program writes
+// itself) as they may be found on disk: wrong counts, short data, words
+// without a terminator, unsorted and repeated words. A file is either
+// refused with its fatal exit or loaded into a list that is sorted, folded,
+// within its capacity and searchable, and that saves and reloads unchanged.
+#include <algorithm>
+#include <cstdint>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "dictionary/base_dictionary.h"
+#include "fuzz_platform.h"
+
+using namespace ql;
+
+namespace {
+
+const std::u16string kPath = u"C:\\Quillo\\en_cst.bin";
+const std::u16string kCopy = u"C:\\Quillo\\copy.bin";
+
+using Entries = std::vector<std::pair<std::u16string, int32_t>>;
+
+Entries CheckedEntries(BaseDictionary& dict) {
+  QL_FUZZ_CHECK(dict.Count() >= 0 && dict.Count() <= DictionaryCapacity);
+  Entries entries;
+  for (int32_t i = 0; i < dict.Count(); ++i) {
+    const Char* word = dict.WordAt(i);
+    const int len = StrLen(word);
+    QL_FUZZ_CHECK(len < kWordSlotUnits);
+    for (int k = 0; k < len; ++k) QL_FUZZ_CHECK(word[k] < u'A' || word[k] > u'Z');
+    if (i > 0) QL_FUZZ_CHECK(StrCompare(dict.WordAt(i - 1), word) <= 0);
+    entries.emplace_back(word, dict.FrequencyAt(i));
+  }
+  for (int32_t i = 0; i < dict.Count(); ++i) {
+    const std::u16string word = entries[static_cast<size_t>(i)].first;
+    const int32_t found = dict.Search(word.c_str());
+    QL_FUZZ_CHECK(found >= 0 && std::u16string(dict.WordAt(found)) == word);
+  }
+  std::sort(entries.begin(), entries.end());
+  return entries;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  static fuzz::FuzzPlatform os;
+  static BaseDictionary dict;
+  os.Reset();
+  os.SetFile(kPath, data, size);
+
+  const int exitCode = fuzz::RunToExit([&] { dict.Load(kPath.c_str()); });
+  QL_FUZZ_CHECK(exitCode == -1 || exitCode == 103);
+  QL_FUZZ_CHECK(os.messages == (exitCode == -1 ? 0 : 1));
+  QL_FUZZ_CHECK(os.OpenHandles() == 0);
+  if (exitCode != -1) return 0;
+  QL_FUZZ_CHECK(size >= 8);
+  const uint32_t announced = static_cast<uint32_t>(data[4]) | (static_cast<uint32_t>(data[5]) << 8) |
+                             (static_cast<uint32_t>(data[6]) << 16) | (static_cast<uint32_t>(data[7]) << 24);
+  QL_FUZZ_CHECK(static_cast<uint32_t>(dict.Count()) <= announced);
+  const Entries loaded = CheckedEntries(dict);
+
+  // Saving and reading back gives the same entries.
+  QL_FUZZ_CHECK(fuzz::RunToExit([&] { dict.Save(kCopy.c_str()); }) == -1);
+  QL_FUZZ_CHECK(os.File(kCopy).size() == 8u + 104u * static_cast<size_t>(dict.Count()));
+  QL_FUZZ_CHECK(!os.HasFile(kCopy + u".tmp"));
+  QL_FUZZ_CHECK(dict.ReadWordList(kCopy.c_str()) == WordListStatus::kLoaded);
+  QL_FUZZ_CHECK(CheckedEntries(dict) == loaded);
+  QL_FUZZ_CHECK(os.OpenHandles() == 0);
+  return 0;
+}
