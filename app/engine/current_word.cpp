@@ -1,6 +1,7 @@
 #include "engine/current_word.h"
 
 #include "common/platform.h"
+#include "engine/suggestions.h"
 
 namespace ql {
 
@@ -52,6 +53,7 @@ void ClearWord() {
 
 void ResetWord() {
   ClearWord();
+  UpdateSuggestions();
   RepaintMainWindow();
 }
 

@@ -1,0 +1,118 @@
+#include "engine/suggestions.h"
+
+#include "common/platform.h"
+#include "common/text.h"
+#include "dictionary/dictionary.h"
+#include "engine/current_word.h"
+#include "popup/smart_popup.h"
+#include "popup/suggestion_slots.h"
+#include "store/settings.h"
+
+namespace ql {
+
+int32_t CtrlDown = 0;
+int32_t SpaceDown = 0;
+uintptr_t ShowDelayTimer = 0;
+
+namespace {
+
+constexpr uintptr_t kShowDelayTimerRequestedId = 10001;
+constexpr int32_t kCtrlSpaceOnly = 1002;
+constexpr int kTitleUnits = 256;
+constexpr int kListUnits = 400;
+
+// Whether the folded name occurs anywhere in the folded list; the ";"
+// between entries is not special, so a piece of an entry matches too.
+bool OccursInList(Char* name, const Char* listKey, const Char* listDefault) {
+  Char list[kListUnits];
+  Settings().GetText(listKey, listDefault, list);
+  FoldInPlace(list);
+  FoldInPlace(name);
+  return StrFind(list, name) != nullptr;
+}
+
+int32_t MinimumLength(int32_t condition) {
+  switch (condition) {
+    case 1004:
+      return 2;
+    case 1005:
+      return 4;
+    case kCtrlSpaceOnly:
+      return 2;
+    default:
+      return 3;
+  }
+}
+
+}  // namespace
+
+void StopShowDelayTimer() {
+  if (ShowDelayTimer == 0) return;
+  Os().KillThreadTimer(ShowDelayTimer);
+  ShowDelayTimer = 0;
+}
+
+bool IsSuggestionAllowed() {
+  PropertiesBag& settings = Settings();
+  if (settings.GetInt(u"FilterWindows", 0) == 1) {
+    Char title[kTitleUnits];
+    title[0] = 0;
+    Os().ForegroundWindowTitle(title, kTitleUnits);
+    if (OccursInList(title, u"WindowNames", u"_window1;_window2")) return false;
+  }
+  if (settings.GetInt(u"FilterProcesses", 0) == 1) {
+    Char name[kTitleUnits];
+    name[0] = 0;
+    // A process that cannot be opened or listed is never excluded.
+    if (Os().ForegroundProcessName(name, kTitleUnits) &&
+        OccursInList(name, u"ProcessNames", u"_proc1.exe;_proc2.exe")) {
+      return false;
+    }
+  }
+  const int32_t condition = settings.GetInt(u"ShowCondition", 1003);
+  const int32_t length = CurrentWord.length;
+  if (length < MinimumLength(condition)) return false;
+  if (condition != kCtrlSpaceOnly) return true;
+  if (CtrlDown != 0 && SpaceDown != 0) return true;
+  return Popup != nullptr && Popup->IsVisible() != 0;
+}
+
+void UpdateSuggestions() {
+  StopShowDelayTimer();
+  if (Popup == nullptr) return;  // start-up has not made it yet
+  if (!IsSuggestionAllowed() || Dictionary == nullptr || SuggestionSlots == nullptr) {
+    Popup->Hide();
+    return;
+  }
+  Dictionary->SetPattern(CurrentWord.text);
+  const int n = Dictionary->GetMatches(SuggestionSlots, kSuggestionSlotCount);
+  if (n < 1) {
+    Popup->Hide();
+    return;
+  }
+  Popup->SetPrefixLength(CurrentWord.length);
+  Popup->SetItems(SuggestionSlots, n);
+  if (Popup->IsVisible() != 0) {
+    Popup->Show();
+    return;
+  }
+  if (Settings().GetInt(u"ShowCondition", 1003) == kCtrlSpaceOnly) {
+    Popup->Show();
+    return;
+  }
+  const int32_t wait = Settings().GetInt(u"PopupWaitTime", 300);
+  ShowDelayTimer = Os().SetThreadTimer(kShowDelayTimerRequestedId, static_cast<uint32_t>(wait), OnShowDelayTimer);
+}
+
+void OnShowDelayTimer() {
+  StopShowDelayTimer();
+  if (Popup != nullptr) Popup->Show();
+}
+
+void OnMouseClicked() {
+  ClearWord();
+  StopShowDelayTimer();
+  if (Popup != nullptr) Popup->Hide();
+}
+
+}  // namespace ql
