@@ -2,6 +2,7 @@
 
 #include "common/win32/program_handles.h"
 #include "engine/current_word.h"
+#include "engine/suggestions.h"
 #include "engine/keyboard.h"
 #include "tapwatch.h"
 #include "resources/resource.h"
@@ -69,7 +70,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       RunCommand(window, LOWORD(wParam));
       return 0;
     case WM_MOUSE_CLICKED:
-      ClearWord();
+      OnMouseClicked();
       return 0;
     case WM_INPUTLANGCHANGE:
       // Accepted suggestions are typed through this thread's layout, which
