@@ -1,6 +1,7 @@
 #include "shell/program_texts.h"
 
 #include "common/file_io.h"
+#include "i18n/language_packs.h"
 
 namespace ql {
 
@@ -20,7 +21,7 @@ void BuildDataFilePath(Char* out, int cap, const Char* fileName) {
 void BuildVersionString() { FormatText(VersionString, kCaptionUnits, u"%s.%s.%s", {u"1", u"38", u"002"}); }
 
 void BuildProgramCaption() {
-  FormatText(ProgramCaption, kCaptionUnits, u"%s - %s", {kProductWord, VersionString});
+  FormatText(ProgramCaption, kCaptionUnits, u"%s - %s [%s]", {kProductWord, VersionString, TranslatedText(10001)});
 }
 
 void BuildInstanceMutexName() {

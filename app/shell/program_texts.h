@@ -25,7 +25,8 @@ void FindProgramFolder();
 // Program folder followed by the file name, cut at cap.
 void BuildDataFilePath(Char* out, int cap, const Char* fileName);
 void BuildVersionString();
-// The caption until a translated label exists: product word and version.
+// Product word, version and the translated label of the language in use;
+// needs the language packs.
 void BuildProgramCaption();
 void BuildInstanceMutexName();
 

@@ -1,9 +1,9 @@
 // Dialog captions from the translation table.
 #pragma once
 
-#include <windows.h>
-
 #include <cstdint>
+
+#include "common/win32/windows_api.h"
 
 namespace ql {
 

@@ -2,6 +2,8 @@
 
 #include "engine/current_word.h"
 #include "popup/smart_popup.h"
+#include "i18n/language_packs.h"
+#include "shell/win32/registry.h"
 #include "store/settings.h"
 
 namespace ql {
@@ -13,6 +15,7 @@ void ApplySettings() {
     Popup->SetFollowCaret(Settings().GetInt(u"FollowCursor", 1));
     Popup->SetFontSize(Settings().GetInt(u"PopupFontSize", 3));
   }
+  SelectGuiLanguage(InstallerLanguageIndex());
 }
 
 }  // namespace ql

@@ -7,6 +7,7 @@
 #include "tapwatch.h"
 #include "resources/resource.h"
 #include "shell/program_texts.h"
+#include "shell/win32/info_dialogs.h"
 #include "store/settings.h"
 
 namespace ql {
@@ -20,6 +21,9 @@ constexpr BYTE kMainWindowAlpha = 178;
 // Commands from the class menu, the accelerators and the tray menu alike.
 void RunCommand(HWND window, WORD command) {
   switch (command) {
+    case IDM_ABOUT:
+      ShowAboutBox();
+      break;
     case IDM_EXIT:
       DestroyWindow(window);
       break;

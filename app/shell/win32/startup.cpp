@@ -8,11 +8,14 @@
 #include "common/win32/program_handles.h"
 #include "popup/suggestion_slots.h"
 #include "popup/win32/popup_window_win32.h"
+#include "i18n/language_packs.h"
 #include "tapwatch.h"
 #include "shell/program_texts.h"
 #include "shell/win32/already_running.h"
 #include "shell/win32/apply_settings.h"
+#include "shell/win32/info_dialogs.h"
 #include "shell/win32/main_window.h"
+#include "shell/win32/registry.h"
 #include "store/settings.h"
 
 namespace ql {
@@ -33,6 +36,14 @@ void LoadSettings() {
 }
 
 void BuildPatternFilePath() { BuildDataFilePath(PatternFilePath, kPatternPathUnits, u"expand.bin"); }
+
+// Before anything is shown: every later text comes from the packs, and a
+// missing or broken pack ends the program here.
+void LoadTranslations() { LoadLanguagePacks(InstallerLanguageIndex()); }
+
+void GreetFirstRun() {
+  if (Settings().GetInt(u"FirstTimeRun", 1) != 0) ShowWelcome();
+}
 
 void BuildCaptions() {
   BuildVersionString();
@@ -141,6 +152,7 @@ int RunProgram(HINSTANCE instance) {
   FindProgramFolder();
   LoadSettings();
   BuildPatternFilePath();
+  LoadTranslations();
   InitCommonControls();
   BuildCaptions();
   ModuleInstance = instance;
@@ -151,6 +163,7 @@ int RunProgram(HINSTANCE instance) {
   CreateSuggestionSlots();
   CreateMainWindow();
   ApplySettings();
+  GreetFirstRun();
   HMODULE hookLibrary = FindHookLibrary();
   InstallKeyboardHook(hookLibrary);
   InstallMouseWatcher();
@@ -161,6 +174,7 @@ int RunProgram(HINSTANCE instance) {
   DestroySmartPopup();
   DestroyExpanderPatterns();
   FreeSuggestionSlots();
+  DestroyLanguagePacks();
   return static_cast<int>(exitCode);
 }
 
