@@ -27,7 +27,10 @@ rm -rf "$dir"
 mkdir -p "$dir"
 # An empty settings file: version 258, no entries.
 printf '\002\001\000\000\000\000\000\000\000\000\000\000' >"$dir/config.dat"
-cp "$dir/config.dat" "$dir.expected"
+# A learned word list of one entry: version 258, count 1, frequency 5, "the".
+{ printf '\002\001\000\000\001\000\000\000\005\000\000\000t\000h\000e\000'; head -c 94 /dev/zero; } >"$dir/en_cst.bin"
+mkdir -p "$dir.expected"
+cp "$dir/config.dat" "$dir/en_cst.bin" "$dir.expected/"
 
 if [ "$(id -u)" -eq 0 ]; then
   chattr +i "$dir"/* "$dir" 2>/dev/null && locked=chattr
@@ -37,7 +40,7 @@ fi
 if [ -z "$locked" ] || touch "$dir/probe" 2>/dev/null || : 2>/dev/null >>"$dir/config.dat"; then
   rm -f "$dir/probe"
   echo "cannot make a read-only folder here (root on a file system without chattr +i); skipped"
-  rm -f "$dir.expected"
+  rm -rf "$dir.expected"
   exit 77
 fi
 
@@ -45,13 +48,24 @@ export QL_READ_ONLY_FOLDER='C:\ql-read-only'
 "$emulator" "$exe" --gtest_filter='ReadOnlyProgramFolder.*'
 status=$?
 
-if ! cmp -s "$dir/config.dat" "$dir.expected"; then
-  echo "config.dat changed in the read-only folder"
+# The learned list's save ends the program: exit code 101.
+"$emulator" "$exe" --gtest_also_run_disabled_tests \
+  --gtest_filter='ReadOnlyProgramFolder.DISABLED_LearnedListSaveEndsTheProgramWith101'
+code=$?
+if [ $code -ne 101 ]; then
+  echo "the failed save of the learned list ended with exit code $code, not 101"
   status=1
 fi
-if [ "$(find "$dir" -mindepth 1 | wc -l)" -ne 1 ]; then
+
+for f in config.dat en_cst.bin; do
+  if ! cmp -s "$dir/$f" "$dir.expected/$f"; then
+    echo "$f changed in the read-only folder"
+    status=1
+  fi
+done
+if [ "$(find "$dir" -mindepth 1 | wc -l)" -ne 2 ]; then
   echo "files appeared in the read-only folder:"; ls -la "$dir"
   status=1
 fi
-rm -f "$dir.expected"
+rm -rf "$dir.expected"
 exit $status

@@ -14,6 +14,7 @@
 #include "common/file_io.h"
 #include "common/win32/win32_platform.h"
 #include "common/win32/windows_api.h"
+#include "dictionary/base_dictionary.h"
 #include "store/properties_bag.h"
 
 namespace ql {
@@ -128,6 +129,22 @@ TEST(ReadOnlyProgramFolder, SettingsSaveIsSilentAndChangesNothing) {
   EXPECT_EQ(ReadAll(config), before);
   EXPECT_FALSE(Exists(config + u".tmp"));
   EXPECT_EQ(platform.messages, 0);
+}
+
+// Ends the process, so read_only_folder.sh runs it alone and expects the
+// exit code 101 and the learned copy unchanged.
+TEST(ReadOnlyProgramFolder, DISABLED_LearnedListSaveEndsTheProgramWith101) {
+  const std::u16string folder = ReadOnlyFolder();
+  if (folder.empty()) GTEST_SKIP() << "needs the folder prepared by read_only_folder.sh";
+  QuietPlatform platform;
+  const std::u16string learned = folder + u"en_cst.bin";
+  BaseDictionary list;
+  list.Load(learned.c_str());
+  ASSERT_EQ(list.Count(), 1);
+  Char accepted[] = u"the";
+  list.InsertWord(accepted, 1);
+  list.Save(learned.c_str());
+  ADD_FAILURE() << "the save returned instead of ending the program";
 }
 
 }  // namespace
