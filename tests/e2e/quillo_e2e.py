@@ -224,7 +224,8 @@ class Harness:
             raise AssertionError("a window titled %r appeared: the program reported a failure" % self.x_name(w))
 
     def wait_until(self, predicate, what, timeout=PATIENCE):
-        """Polls predicate until it returns a true value, which is returned."""
+        """Polls predicate until it returns a true value, which is returned.
+        what names the awaited state; a callable gives it at the moment of failure."""
         deadline = time.monotonic() + timeout
         while True:
             self.check_no_fatal_window()
@@ -232,7 +233,7 @@ class Harness:
             if value:
                 return value
             if time.monotonic() > deadline:
-                raise Timeout("gave up after %.0f s waiting for %s" % (timeout, what))
+                raise Timeout("gave up after %.0f s waiting for %s" % (timeout, what() if callable(what) else what))
             time.sleep(POLL)
 
     def wait_for_exit(self, process, what, timeout=PATIENCE):
@@ -307,8 +308,13 @@ class Target:
                        capture_output=True, timeout=60)
 
     def wait_for_text(self, expected, timeout=PATIENCE):
-        self.harness.wait_until(lambda: self.text() == expected, "the target to hold %r (it holds %r)"
-                                % (expected, self.text()), timeout)
+        self.harness.wait_until(lambda: self.text() == expected,
+                                lambda: "the target to hold %r (it holds %r)" % (expected, self.text()), timeout)
+
+    def wait_for_typed_chars(self, expected, timeout=PATIENCE):
+        self.harness.wait_until(lambda: self.typed_chars() == expected,
+                                lambda: "the target to receive the characters %r (it received %r)"
+                                % (expected, self.typed_chars()), timeout)
 
 
 class QuilloTestCase(unittest.TestCase):

@@ -14,7 +14,7 @@ class TypingThroughTheHook(QuilloTestCase):
         target.type(text)
         target.wait_for_text(text)
         # Each character arrived once, in order: nothing swallowed or doubled.
-        self.assertEqual(target.typed_chars(), text)
+        target.wait_for_typed_chars(text)
         self.assertIsNone(quillo.poll(), "Quillo.exe ended while the keys were typed")
 
 

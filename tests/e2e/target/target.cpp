@@ -26,6 +26,7 @@ std::wstring g_textPath;
 std::wstring g_logPath;
 std::string g_log;
 std::string g_writtenText;
+bool g_textWritten = false;
 size_t g_writtenLogSize = static_cast<size_t>(-1);
 
 std::string Utf8(const std::wstring& text) {
@@ -52,13 +53,16 @@ void WriteFiles() {
   GetWindowTextW(g_edit, text.data(), length + 1);
   text.resize(static_cast<size_t>(length));
   const std::string utf8 = Utf8(text);
-  if (utf8 != g_writtenText || g_writtenLogSize == static_cast<size_t>(-1)) {
-    WriteWhole(g_textPath, utf8);
-    g_writtenText = utf8;
-  }
+  // The log first: once a reader sees a text, the log holds every message
+  // that made it.
   if (g_log.size() != g_writtenLogSize) {
     WriteWhole(g_logPath, g_log);
     g_writtenLogSize = g_log.size();
+  }
+  if (utf8 != g_writtenText || !g_textWritten) {
+    WriteWhole(g_textPath, utf8);
+    g_writtenText = utf8;
+    g_textWritten = true;
   }
 }
 
