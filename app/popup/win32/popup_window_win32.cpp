@@ -112,9 +112,9 @@ LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
       const auto* cs = reinterpret_cast<const CREATESTRUCTW*>(lParam);
       g_windowPopup = static_cast<SmartPopup*>(cs->lpCreateParams);
       if (g_windowPopup == nullptr) {
-        MessageBoxW(nullptr, L"You must pass a pointer to a SmartPopup object when you create this type of window",
-                    L"Error", MB_ICONERROR);
-        ExitProcess(0);
+        Os().MessageBox(u"You must pass a pointer to a SmartPopup object when you create this type of window",
+                        u"Error", kMbIconError);
+        Os().ExitProcess(0);
       }
       SetTimer(window, g_windowPopup->FadeTimerId(), g_windowPopup->TimerPeriod(), nullptr);
       return 0;

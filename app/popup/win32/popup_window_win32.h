@@ -2,13 +2,12 @@
 // topmost tool window that never takes the focus.
 #pragma once
 
-#include <windows.h>
+#include "common/win32/windows_api.h"
 
 #include "popup/smart_popup.h"
 
 namespace ql {
 
-static_assert(sizeof(wchar_t) == sizeof(Char), "UTF-16 units are passed to Windows as wchar_t");
 
 // A device context with the popup font already selected by its owner.
 class DcCanvas final : public PopupCanvas {

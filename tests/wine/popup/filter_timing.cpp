@@ -1,7 +1,7 @@
 // How long the target filter takes per keystroke with the real foreground
 // lookups: the process name (open, first module, its name, close) and the
 // window title. Prints microseconds per call; not a pass/fail test.
-#include <windows.h>
+#include "common/win32/windows_api.h"
 
 #include <cstdio>
 

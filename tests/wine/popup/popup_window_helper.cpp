@@ -6,7 +6,7 @@
 //
 // The geometry file ends with the line "ready"; exit code 0 when the popup
 // reached full opacity without taking the foreground from the target.
-#include <windows.h>
+#include "common/win32/windows_api.h"
 
 #include <cstdio>
 
