@@ -7,8 +7,37 @@
 # inputs land in build/fuzz/artifacts/<name>/, logs in build/fuzz/logs/.
 # FUZZ_JOBS=n runs n targets at once (at most 4). Prints one summary line per
 # target and exits non-zero when any target found a fault.
+#   scripts/fuzz.sh --coverage [target...]
+# replays each target's corpus in a build with source coverage and prints
+# the line and branch coverage it reaches in each source file of the program.
 set -uo pipefail
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = --coverage ]; then
+  shift
+  cov=build/fuzz-coverage
+  cmake --preset fuzz-coverage >/dev/null 2>&1 || { echo "fuzz: coverage configure failed"; exit 1; }
+  mkdir -p "$cov"
+  cmake --build --preset fuzz-coverage -j"$(nproc)" >"$cov/build.log" 2>&1 \
+    || { tail -40 "$cov/build.log"; echo "fuzz: coverage build failed"; exit 1; }
+  names=("$@")
+  if [ ${#names[@]} -eq 0 ]; then
+    for exe in "$cov"/fuzz/fuzz_*; do [ -x "$exe" ] && names+=("$(basename "$exe" | sed 's/^fuzz_//')"); done
+  fi
+  for name in "${names[@]}"; do
+    dirs=()
+    for d in "build/fuzz/corpus/$name" "fuzz/corpus/$name"; do [ -d "$d" ] && dirs+=("$d"); done
+    rm -f "$cov/$name".prof*
+    LLVM_PROFILE_FILE="$cov/$name.profraw" "$cov/fuzz/fuzz_$name" -runs=0 "${dirs[@]}" >"$cov/$name.log" 2>&1
+    llvm-profdata-14 merge -sparse "$cov/$name.profraw" -o "$cov/$name.profdata" || continue
+    inputs=$(find "${dirs[@]}" -type f | wc -l)
+    echo "coverage $name ($inputs inputs): lines, branches per source file"
+    llvm-cov-14 report "$cov/fuzz/fuzz_$name" -instr-profile="$cov/$name.profdata" app tools 2>/dev/null \
+      | awk '$1 ~ /\.cpp$/ && $8 > $9 { printf "    %-34s %8s of %5d lines  %8s of %4d branches\n", $1, $10, $8, $13, $11 }'
+  done
+  exit 0
+fi
+
 seconds=${1:-60}
 shift || true
 jobs=${FUZZ_JOBS:-1}
