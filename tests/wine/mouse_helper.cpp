@@ -6,6 +6,7 @@
 namespace {
 
 LRESULT g_count = 0;
+LRESULT g_doubleClicks = 0;
 
 bool IsCountedMessage(UINT message) {
   return (message >= WM_LBUTTONDOWN && message <= WM_MOUSEHWHEEL) ||
@@ -14,8 +15,10 @@ bool IsCountedMessage(UINT message) {
 
 LRESULT CALLBACK HelperProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == QL_MOUSE_HELPER_COUNT) return g_count;
+  if (message == QL_MOUSE_HELPER_DOUBLE_CLICKS) return g_doubleClicks;
   if (IsCountedMessage(message)) {
     ++g_count;
+    if (message == WM_LBUTTONDBLCLK) ++g_doubleClicks;
     // Non-client clicks are kept from the default handling, which would
     // start moving the window or open the system menu.
     if (message >= WM_NCLBUTTONDOWN) return 0;
@@ -31,6 +34,7 @@ LRESULT CALLBACK HelperProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   WNDCLASSW windowClass{};
+  windowClass.style = CS_DBLCLKS;
   windowClass.lpfnWndProc = HelperProc;
   windowClass.hInstance = instance;
   windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);

@@ -7,6 +7,8 @@
 // Answered with the number of button, wheel and X-button messages the
 // helper's window has received (client and non-client).
 #define QL_MOUSE_HELPER_COUNT (WM_APP + 1)
+// Answered with the number of WM_LBUTTONDBLCLK among them.
+#define QL_MOUSE_HELPER_DOUBLE_CLICKS (WM_APP + 2)
 // The helper's window, in screen coordinates.
 #define QL_MOUSE_HELPER_X 200
 #define QL_MOUSE_HELPER_Y 150

@@ -31,7 +31,7 @@ void Send(DWORD flags, DWORD data = 0) {
 struct Gesture {
   const char* name;
   POINT at;            // in the helper window's client coordinates
-  DWORD flags[2];      // one or two mouse events, 0 for none
+  DWORD flags[4];      // up to four mouse events, 0 for none
   DWORD data;          // wheel delta or X button
   int messages;        // what the helper's window receives
   int notices;         // WM_MOUSE_CLICKED expected
@@ -140,12 +140,22 @@ TEST_F(MouseHook, ButtonsAnywhereInAnotherProcessPostOneNoticeEachWheelAndXButto
       {"right click", client, {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP}, 0, 2, 2},
       {"X button", client, {MOUSEEVENTF_XDOWN, MOUSEEVENTF_XUP}, XBUTTON1, 2, 0},
       {"middle click", client, {MOUSEEVENTF_MIDDLEDOWN, MOUSEEVENTF_MIDDLEUP}, 0, 2, 2},
+      // Down, up, double-click, up: one notice each.
+      {"left double-click",
+       client,
+       {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP, MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP},
+       0,
+       4,
+       4},
       {"left click on the frame", caption, {MOUSEEVENTF_LEFTDOWN, MOUSEEVENTF_LEFTUP}, 0, 2, 2},
       {"right click on the frame", caption, {MOUSEEVENTF_RIGHTDOWN, MOUSEEVENTF_RIGHTUP}, 0, 2, 2},
   };
   for (const Gesture& g : gestures) {
     EXPECT_EQ(Perform(g), g.notices) << g.name;
   }
+  DWORD_PTR doubleClicks = 0;
+  SendMessageTimeoutW(helperWindow_, QL_MOUSE_HELPER_DOUBLE_CLICKS, 0, 0, SMTO_ABORTIFHUNG, 5000, &doubleClicks);
+  EXPECT_EQ(doubleClicks, 1u) << "the double-click was not taken as one";
 }
 
 }  // namespace

@@ -74,6 +74,87 @@ TEST_F(RealPlatform, ThreadTimerRunsItsCallbackFromTheMessageLoopUntilKilled) {
   EXPECT_EQ(g_fired, afterKill);
 }
 
+// A window of this process in front, with the caret in its edit control.
+class ForegroundProbe {
+ public:
+  ForegroundProbe() {
+    window_ = CreateWindowExW(0, L"STATIC", L"Quillo platform probe", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 120, 120,
+                              500, 300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    edit_ = CreateWindowExW(0, L"EDIT", L"abc", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 10, 300, 100, window_,
+                            nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  ~ForegroundProbe() {
+    if (window_ != nullptr) DestroyWindow(window_);
+  }
+  // Polls: Wine hands the foreground over through the X server.
+  bool BringToFront() {
+    const DWORD start = GetTickCount();
+    while (GetTickCount() - start < 20000) {
+      SetForegroundWindow(window_);
+      SetFocus(edit_);
+      MSG message;
+      while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&message);
+      if (GetForegroundWindow() == window_ && GetFocus() == edit_) return true;
+      Sleep(50);
+    }
+    return false;
+  }
+  HWND edit() const { return edit_; }
+
+ private:
+  HWND window_ = nullptr;
+  HWND edit_ = nullptr;
+};
+
+TEST_F(RealPlatform, ForegroundQueriesDescribeTheWindowInFront) {
+  ForegroundProbe probe;
+  ASSERT_TRUE(probe.BringToFront());
+
+  Char title[256];
+  EXPECT_EQ(platform_.ForegroundWindowTitle(title, 256), StrLen(u"Quillo platform probe"));
+  EXPECT_EQ(StrCompare(title, u"Quillo platform probe"), 0);
+
+  Char process[256];
+  ASSERT_TRUE(platform_.ForegroundProcessName(process, 256));
+  EXPECT_EQ(lstrcmpiW(Wide(process), L"wine_platform_test.exe"), 0);
+
+  const CaretInfo caret = platform_.ForegroundCaret();
+  ASSERT_EQ(caret.state, CaretInfo::State::kFound) << "error " << caret.error;
+  RECT edit;
+  GetWindowRect(probe.edit(), &edit);
+  EXPECT_GE(caret.x, edit.left);
+  EXPECT_LT(caret.x, edit.right);
+  EXPECT_GT(caret.y, edit.top);
+  EXPECT_LE(caret.y, edit.bottom);
+
+  EXPECT_EQ(platform_.ForegroundKeyboardLayout(), platform_.ThreadKeyboardLayout());
+}
+
+TEST_F(RealPlatform, WorkAreasComeFromTheMonitorNearest) {
+  const Rect primary = platform_.PrimaryWorkArea();
+  EXPECT_GT(primary.right - primary.left, 0);
+  EXPECT_GT(primary.bottom - primary.top, 0);
+  // One screen under Xvfb: every point, even far off it, is nearest to it.
+  for (POINT p : {POINT{10, 10}, POINT{-5000, -5000}, POINT{100000, 3}}) {
+    const Rect area = platform_.WorkAreaNearPoint(p.x, p.y);
+    EXPECT_EQ(area.left, primary.left);
+    EXPECT_EQ(area.top, primary.top);
+    EXPECT_EQ(area.right, primary.right);
+    EXPECT_EQ(area.bottom, primary.bottom);
+  }
+}
+
+TEST_F(RealPlatform, KeyboardLayoutListHoldsTheThreadsLayout) {
+  const int count = platform_.KeyboardLayoutList(0, nullptr);
+  ASSERT_GE(count, 1);
+  uintptr_t layouts[32] = {};
+  const int listed = platform_.KeyboardLayoutList(32, layouts);
+  ASSERT_EQ(listed, count < 32 ? count : 32);
+  bool found = false;
+  for (int i = 0; i < listed; ++i) found = found || layouts[i] == platform_.ThreadKeyboardLayout();
+  EXPECT_TRUE(found);
+}
+
 class TempFolder {
  public:
   explicit TempFolder(const wchar_t* name) {
