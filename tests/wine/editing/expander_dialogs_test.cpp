@@ -1,0 +1,355 @@
+// The expander's configurator and pattern dialog, created from their
+// templates and driven by messages, over a store saved in a folder of the
+// test's own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/win32/windows_api.h"
+
+#include <commctrl.h>
+
+#include "common/win32/program_handles.h"
+#include "dialog_driver.h"
+#include "folder_platform.h"
+#include "resources/resource.h"
+#include "store/settings.h"
+#include "store/win32/expander_dialogs.h"
+#include "template_header.h"
+#include "temp_folder.h"
+
+namespace ql {
+namespace {
+
+using test::DialogScript;
+using test::ItemEnabled;
+using test::ItemText;
+using test::PostClick;
+
+const std::wstring kLongPattern(60, L'p');
+
+class ExpanderDialogs : public ::testing::Test {
+ protected:
+  ExpanderDialogs()
+      : folder_(L"expander"),
+        platform_(folder_.Path()),
+        path_(folder_.Path() + L"expand.bin"),
+        editing_(store_, Utf16(path_.c_str())) {
+    ModuleInstance = GetModuleHandleW(nullptr);
+    INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_LISTVIEW_CLASSES};
+    InitCommonControlsEx(&classes);
+    store_.SetText(u"brb", u"be right back");
+    store_.SetText(u"sig", u"line one\r\nline two");
+    store_.SetText(u"omw", u"on my way");
+  }
+  ~ExpanderDialogs() override {
+    if (config_ != nullptr) DestroyWindow(config_);
+  }
+
+  // The configurator as a modeless dialog on the test's thread; the nested
+  // pattern dialogs and message boxes it opens are modal. It stays hidden:
+  // without a window manager, Wine waits two seconds for every shown window
+  // that is hidden again.
+  HWND OpenConfigurator() {
+    config_ = CreateDialogParamW(ModuleInstance, MAKEINTRESOURCEW(IDD_EXPANDER_CONFIG), nullptr, ExpanderConfigDialog,
+                                 reinterpret_cast<LPARAM>(&editing_));
+    return config_;
+  }
+  HWND List() const { return GetDlgItem(config_, IDC_EXPANDER_LIST); }
+  int Rows() const { return static_cast<int>(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0)); }
+  std::wstring Cell(int row, int column) const {
+    wchar_t text[1024] = {};
+    LVITEMW item = {};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = 1024;
+    SendMessageW(List(), LVM_GETITEMTEXTW, row, reinterpret_cast<LPARAM>(&item));
+    return text;
+  }
+  // What the list shows, row by row, as "pattern|display form".
+  std::vector<std::wstring> Shown() const {
+    std::vector<std::wstring> rows;
+    for (int i = 0; i < Rows(); ++i) rows.push_back(Cell(i, 0) + L"|" + Cell(i, 1));
+    return rows;
+  }
+  std::vector<std::wstring> Stored() const {
+    std::vector<std::wstring> rows;
+    for (int i = 0; i < store_.TextEntryCount(); ++i) {
+      Char shown[kDisplayFormUnits];
+      rows.push_back(std::wstring(Wide(store_.TextKeyAt(i))) + L"|" +
+                     Wide(ExpansionDisplayForm(store_.TextValueAt(i), shown)));
+    }
+    return rows;
+  }
+  void Select(int row) {
+    LVITEMW item = {};
+    item.stateMask = LVIS_SELECTED | LVIS_FOCUSED;
+    item.state = LVIS_SELECTED | LVIS_FOCUSED;
+    SendMessageW(List(), LVM_SETITEMSTATE, row, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(List(), LVM_SETSELECTIONMARK, 0, row);
+  }
+  long FileSize() const {
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (!GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &data)) return -1;
+    return static_cast<long>(data.nFileSizeLow);
+  }
+  void Command(int id) { SendMessageW(config_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
+
+  test::TempFolder folder_;
+  test::FolderPlatform platform_;
+  std::wstring path_;
+  PropertiesBag store_;
+  ExpanderEditing editing_;
+  HWND config_ = nullptr;
+};
+
+TEST_F(ExpanderDialogs, TemplatesHaveTheirSizesAndStyle) {
+  const struct {
+    int id;
+    short cx, cy;
+  } templates[] = {{IDD_EXPANDER_CONFIG, 457, 262}, {IDD_PATTERN, 333, 162}};
+  for (const auto& t : templates) {
+    const test::TemplateHeader header = test::ReadTemplateHeader(t.id);
+    EXPECT_EQ(header.style, 0x80C808C8u) << t.id;
+    EXPECT_EQ(header.cx, t.cx) << t.id;
+    EXPECT_EQ(header.cy, t.cy) << t.id;
+  }
+}
+
+TEST_F(ExpanderDialogs, ListShowsTheStoreInOrderWithLineBreaksOnOneLine) {
+  OpenConfigurator();
+  EXPECT_EQ(test::WindowText(config_), L"Configure the patterns you want to expand");
+  const LONG style = GetWindowLongW(List(), GWL_STYLE);
+  const LONG wanted = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA;
+  EXPECT_EQ(style & (wanted | LVS_TYPEMASK), wanted);
+  EXPECT_TRUE(SendMessageW(List(), LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0) & LVS_EX_FULLROWSELECT);
+
+  const struct {
+    const wchar_t* header;
+    int width;
+  } columns[] = {{L"Pattern", 150}, {L"Expand To", 550}};
+  for (int c = 0; c < 2; ++c) {
+    wchar_t text[64] = {};
+    LVCOLUMNW column = {};
+    column.mask = LVCF_TEXT | LVCF_WIDTH | LVCF_FMT;
+    column.pszText = text;
+    column.cchTextMax = 64;
+    ASSERT_TRUE(SendMessageW(List(), LVM_GETCOLUMNW, c, reinterpret_cast<LPARAM>(&column)));
+    EXPECT_STREQ(text, columns[c].header);
+    EXPECT_EQ(column.cx, columns[c].width);
+    EXPECT_EQ(column.fmt & LVCFMT_JUSTIFYMASK, LVCFMT_LEFT);
+  }
+
+  EXPECT_EQ(Shown(), (std::vector<std::wstring>{L"brb|be right back", L"sig|line one\\nline two", L"omw|on my way"}));
+}
+
+TEST_F(ExpanderDialogs, RowButtonsFollowTheSelection) {
+  OpenConfigurator();
+  Select(1);
+  EXPECT_TRUE(ItemEnabled(config_, IDC_EXPANDER_REMOVE));
+  EXPECT_TRUE(ItemEnabled(config_, IDC_EXPANDER_EDIT));
+  LVITEMW none = {};
+  none.stateMask = LVIS_SELECTED;
+  SendMessageW(List(), LVM_SETITEMSTATE, -1, reinterpret_cast<LPARAM>(&none));
+  EXPECT_FALSE(ItemEnabled(config_, IDC_EXPANDER_REMOVE));
+  EXPECT_FALSE(ItemEnabled(config_, IDC_EXPANDER_EDIT));
+}
+
+TEST_F(ExpanderDialogs, AddWaitsForBothFieldsAndCutsThePatternTo49) {
+  OpenConfigurator();
+  DialogScript script([](DialogScript& s) {
+    HWND d = s.Dialog(L"Add New Pattern...");
+    if (d == nullptr) return;
+    s.Expect(ItemText(d, IDOK) == L"Add Pattern", "accept button text");
+    s.Expect(ItemText(d, IDC_PATTERN_EDIT).empty() && ItemText(d, IDC_EXPANSION_EDIT).empty(), "fields empty");
+    s.Expect(!ItemEnabled(d, IDOK), "accept disabled with both fields empty");
+    HWND pattern = GetDlgItem(d, IDC_PATTERN_EDIT);
+    HWND expansion = GetDlgItem(d, IDC_EXPANSION_EDIT);
+    test::TypeText(pattern, kLongPattern);
+    s.Expect(!ItemEnabled(d, IDOK), "accept disabled without an expansion");
+    test::TypeText(expansion, L"first\rsecond");
+    s.Expect(ItemEnabled(d, IDOK), "accept enabled with both fields");
+    test::EraseText(pattern);
+    s.Expect(!ItemEnabled(d, IDOK), "accept disabled without a pattern");
+    test::TypeText(pattern, kLongPattern);
+    s.Expect(ItemEnabled(d, IDOK), "accept enabled again");
+    test::EraseText(expansion);
+    s.Expect(!ItemEnabled(d, IDOK), "accept disabled without an expansion again");
+    test::TypeText(expansion, L"first\rsecond");
+    PostClick(d, IDOK);
+  });
+  Command(IDC_EXPANDER_ADD);
+  script.Check();
+
+  ASSERT_EQ(store_.TextEntryCount(), 4);
+  EXPECT_EQ(std::wstring(Wide(store_.TextKeyAt(3))), kLongPattern.substr(0, 49));
+  EXPECT_EQ(std::wstring(Wide(store_.TextValueAt(3))), L"first\r\nsecond");
+  EXPECT_EQ(Shown(), Stored());
+  EXPECT_EQ(Cell(3, 1), L"first\\nsecond");
+  EXPECT_EQ(SendMessageW(List(), LVM_GETSELECTEDCOUNT, 0, 0), 0);
+  EXPECT_EQ(FileSize(), 12 + 1000 * 4);
+}
+
+TEST_F(ExpanderDialogs, AddOfAPatternInUseIsRefusedWithTheMessage) {
+  HWND config = OpenConfigurator();
+  DialogScript script([config](DialogScript& s) {
+    HWND d = s.Dialog(L"Add New Pattern...");
+    if (d == nullptr) return;
+    SetDlgItemTextW(d, IDC_PATTERN_EDIT, L"omw");
+    SetDlgItemTextW(d, IDC_EXPANSION_EDIT, L"somewhere else");
+    PostClick(d, IDOK);
+    HWND box = s.Dialog(L"Error");
+    if (box == nullptr) return;
+    s.Expect(test::ChildTexts(box).find(L"This pattern is in use. Try a different one or edit the existing one\n") !=
+                 std::wstring::npos,
+             "message text: " + test::Narrow(test::ChildTexts(box)));
+    s.Expect(GetWindow(box, GW_OWNER) == config, "the message box is owned by the configurator");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  const std::vector<std::wstring> before = Stored();
+  Command(IDC_EXPANDER_ADD);
+  script.Check();
+  EXPECT_EQ(Stored(), before);
+  EXPECT_EQ(Shown(), before);
+  EXPECT_EQ(FileSize(), -1);
+}
+
+TEST_F(ExpanderDialogs, CancelOrEscapeInThePatternDialogChangesNothing) {
+  OpenConfigurator();
+  const std::vector<std::wstring> before = Stored();
+  for (bool escape : {false, true}) {
+    DialogScript script([escape](DialogScript& s) {
+      HWND d = s.Dialog(L"Add New Pattern...");
+      if (d == nullptr) return;
+      SetDlgItemTextW(d, IDC_PATTERN_EDIT, L"new");
+      SetDlgItemTextW(d, IDC_EXPANSION_EDIT, L"text");
+      if (escape) {
+        test::PostEscape(d);
+      } else {
+        PostClick(d, IDCANCEL);
+      }
+      s.Expect(test::WaitUntilGone(d), "pattern dialog closed");
+    });
+    Command(IDC_EXPANDER_ADD);
+    script.Check();
+    EXPECT_EQ(Stored(), before) << escape;
+  }
+  // The same for an edit.
+  Select(0);
+  DialogScript script([](DialogScript& s) {
+    HWND d = s.Dialog(L"Edit Pattern...");
+    if (d == nullptr) return;
+    SetDlgItemTextW(d, IDC_EXPANSION_EDIT, L"changed");
+    PostClick(d, IDCANCEL);
+  });
+  Command(IDC_EXPANDER_EDIT);
+  script.Check();
+  EXPECT_EQ(Stored(), before);
+  EXPECT_EQ(FileSize(), -1);
+}
+
+TEST_F(ExpanderDialogs, DoubleClickEditsTheRowInPlace) {
+  OpenConfigurator();
+  Select(1);
+  RECT row = {};
+  row.left = LVIR_BOUNDS;
+  SendMessageW(List(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
+  DialogScript script([](DialogScript& s) {
+    HWND d = s.Dialog(L"Edit Pattern...");
+    if (d == nullptr) return;
+    s.Expect(ItemText(d, IDOK) == L"Update Pattern", "accept button text");
+    s.Expect(ItemText(d, IDC_PATTERN_EDIT) == L"sig", "pattern field filled");
+    s.Expect(ItemText(d, IDC_EXPANSION_EDIT) == L"line one\r\nline two", "expansion field filled");
+    s.Expect(ItemEnabled(d, IDOK), "accept enabled");
+    // Its own pattern is allowed; only the expansion changes.
+    SetDlgItemTextW(d, IDC_EXPANSION_EDIT, L"Best regards");
+    PostClick(d, IDOK);
+  });
+  SendMessageW(List(), WM_LBUTTONDBLCLK, MK_LBUTTON, MAKELPARAM((row.left + row.right) / 2, (row.top + row.bottom) / 2));
+  script.Check();
+  EXPECT_EQ(Shown(), (std::vector<std::wstring>{L"brb|be right back", L"sig|Best regards", L"omw|on my way"}));
+  EXPECT_EQ(Shown(), Stored());
+  EXPECT_EQ(FileSize(), 12 + 1000 * 3);
+}
+
+TEST_F(ExpanderDialogs, EditAllowsAnotherCaseButRefusesAnotherEntrysPattern) {
+  OpenConfigurator();
+  Select(2);
+  DialogScript otherCase([](DialogScript& s) {
+    HWND d = s.Dialog(L"Edit Pattern...");
+    if (d == nullptr) return;
+    SetDlgItemTextW(d, IDC_PATTERN_EDIT, L"BRB");
+    PostClick(d, IDOK);
+  });
+  Command(IDC_EXPANDER_EDIT);
+  otherCase.Check();
+  EXPECT_EQ(Shown(), (std::vector<std::wstring>{L"brb|be right back", L"sig|line one\\nline two", L"BRB|on my way"}));
+
+  DeleteFileW(path_.c_str());
+  Select(2);
+  DialogScript taken([](DialogScript& s) {
+    HWND d = s.Dialog(L"Edit Pattern...");
+    if (d == nullptr) return;
+    SetDlgItemTextW(d, IDC_PATTERN_EDIT, L"sig");
+    PostClick(d, IDOK);
+    HWND box = s.Dialog(L"Error");
+    if (box == nullptr) return;
+    s.Expect(test::ChildTexts(box).find(L"This pattern is in use. Try a different one or edit the existing one") !=
+                 std::wstring::npos,
+             "message text");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  Command(IDC_EXPANDER_EDIT);
+  taken.Check();
+  EXPECT_EQ(Shown(), (std::vector<std::wstring>{L"brb|be right back", L"sig|line one\\nline two", L"BRB|on my way"}));
+  EXPECT_EQ(FileSize(), -1);
+}
+
+TEST_F(ExpanderDialogs, RemoveByButtonAndByDeleteKeyMovesRowsUp) {
+  OpenConfigurator();
+  Select(0);
+  Command(IDC_EXPANDER_REMOVE);
+  EXPECT_EQ(Shown(), (std::vector<std::wstring>{L"sig|line one\\nline two", L"omw|on my way"}));
+  EXPECT_EQ(FileSize(), 12 + 1000 * 2);
+  EXPECT_EQ(SendMessageW(List(), LVM_GETSELECTIONMARK, 0, 0), -1);
+
+  Select(0);
+  SendMessageW(List(), WM_KEYDOWN, VK_DELETE, 0x01530001);
+  EXPECT_EQ(Shown(), (std::vector<std::wstring>{L"omw|on my way"}));
+  EXPECT_EQ(Shown(), Stored());
+  EXPECT_EQ(FileSize(), 12 + 1000 * 1);
+
+  // No marked row: nothing goes, the file is written all the same.
+  DeleteFileW(path_.c_str());
+  Command(IDC_EXPANDER_REMOVE);
+  EXPECT_EQ(Shown(), (std::vector<std::wstring>{L"omw|on my way"}));
+  EXPECT_EQ(FileSize(), 12 + 1000 * 1);
+}
+
+TEST_F(ExpanderDialogs, EntryPointEditsThePatternsInTheProgramFolder) {
+  ExpanderPatterns = &store_;
+  DialogScript script([](DialogScript& s) {
+    HWND config = s.Dialog(L"Configure the patterns you want to expand");
+    if (config == nullptr) return;
+    PostClick(config, IDC_EXPANDER_ADD);
+    HWND d = s.Dialog(L"Add New Pattern...");
+    if (d == nullptr) return;
+    SetDlgItemTextW(d, IDC_PATTERN_EDIT, L"ty");
+    SetDlgItemTextW(d, IDC_EXPANSION_EDIT, L"thank you");
+    PostClick(d, IDOK);
+    s.Expect(test::WaitUntilGone(d), "pattern dialog closed");
+    PostClick(config, IDOK);
+  });
+  const INT_PTR result = ShowExpanderConfigDialog(nullptr);
+  script.Check();
+  ExpanderPatterns = nullptr;
+  EXPECT_EQ(result, IDOK);
+  PropertiesBag saved;
+  saved.LoadFile(Utf16(path_.c_str()));
+  ASSERT_EQ(saved.TextEntryCount(), 4);
+  EXPECT_EQ(std::wstring(Wide(saved.TextKeyAt(3))), L"ty");
+}
+
+}  // namespace
+}  // namespace ql
