@@ -1,0 +1,179 @@
+// The add-word dialog run as the program runs it, with the real language
+// packs and a small word list in a program folder of the test's own, driven
+// by messages from a second thread.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialog_driver.h"
+#include "dictionary/dictionary.h"
+#include "dictionary/win32/add_word_dialog.h"
+#include "folder_platform.h"
+#include "i18n/language_packs.h"
+#include "resources/resource.h"
+#include "template_header.h"
+#include "temp_folder.h"
+
+namespace ql {
+namespace {
+
+using test::DialogScript;
+using test::ItemEnabled;
+using test::ItemText;
+
+std::wstring Text(int32_t id) { return Wide(TranslatedText(id)); }
+
+std::wstring Counter(int left) {
+  std::wstring text = Text(IDC_ADD_WORD_COUNTER);
+  text.replace(text.find(L"{c}"), 3, std::to_wstring(left));
+  return text;
+}
+
+std::wstring ExeFolder() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path);
+  return folder.substr(0, folder.rfind(L'\\') + 1);
+}
+
+class AddWordDialogTest : public ::testing::Test {
+ protected:
+  AddWordDialogTest() : folder_(L"addword"), platform_(folder_.Path()) {
+    ModuleInstance = GetModuleHandleW(nullptr);
+    for (int i = 0; i < LanguagePackCount; ++i) {
+      const std::wstring name = Wide(PackFileName(i));
+      CopyFileW((ExeFolder() + name).c_str(), (folder_.Path() + name).c_str(), FALSE);
+    }
+    LoadLanguagePacks(kGuiEnglish);
+    BaseDictionary list;
+    for (const auto& [word, frequency] : {std::pair<std::u16string, int>{u"help", 100}, {u"held", 80}, {u"world", 5}}) {
+      std::u16string w = word;
+      list.InsertWord(w.data(), frequency);
+    }
+    list.Save(Utf16((folder_.Path() + L"en.bin").c_str()));
+    Dictionary = new FreqDictionary(kLanguageEnglish, 0);  // writes the custom words header
+    customWordsAtStart_ = CustomWordsFile();
+  }
+  ~AddWordDialogTest() override {
+    delete Dictionary;
+    Dictionary = nullptr;
+    DestroyLanguagePacks();
+  }
+
+  std::wstring CustomWordsFile() const {
+    std::wstring text;
+    HANDLE file = CreateFileW((folder_.Path() + L"custom_words.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
+                              OPEN_EXISTING, 0, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return L"<missing>";
+    wchar_t buffer[4096];
+    DWORD read = 0;
+    while (ReadFile(file, buffer, sizeof(buffer), &read, nullptr) && read > 0) text.append(buffer, read / 2);
+    CloseHandle(file);
+    return text;
+  }
+  std::wstring AppendedLines() const { return CustomWordsFile().substr(customWordsAtStart_.size()); }
+
+  test::TempFolder folder_;
+  test::FolderPlatform platform_;
+  std::wstring customWordsAtStart_;
+};
+
+TEST_F(AddWordDialogTest, TemplateHasItsSizeAndControls) {
+  const test::TemplateHeader header = test::ReadTemplateHeader(IDD_ADD_WORD);
+  EXPECT_EQ(header.cx, 306);
+  EXPECT_EQ(header.cy, 145);
+  EXPECT_EQ(header.items, 11);
+  EXPECT_EQ(header.style & (WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER),
+            static_cast<uint32_t>(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER));
+}
+
+TEST_F(AddWordDialogTest, OpensTranslatedAndFollowsTheTyping) {
+  CurrentGuiLanguage = kGuiRomanian;  // texts that differ from the template's
+  DialogScript script([](DialogScript& s) {
+    HWND d = s.Dialog(Text(10045).c_str());
+    if (d == nullptr) return;
+    for (int id : {IDC_ADD_WORD_GROUP, IDC_ADD_WORD_PROMPT, IDC_ADD_WORD_NOTE, IDC_ADD_WORD_HOW_OFTEN,
+                   IDC_ADD_WORD_RARELY, IDC_ADD_WORD_SOMETIMES, IDC_ADD_WORD_VERY_OFTEN}) {
+      s.Expect(ItemText(d, id) == Text(id), "text of control " + std::to_string(id));
+    }
+    s.Expect(ItemText(d, IDOK) == Text(10044), "Add Word button text");
+    s.Expect(ItemText(d, IDCANCEL) == Text(10014), "Cancel button text");
+    s.Expect(IsDlgButtonChecked(d, IDC_ADD_WORD_SOMETIMES) == BST_CHECKED, "Some times ticked");
+    s.Expect(IsDlgButtonChecked(d, IDC_ADD_WORD_RARELY) != BST_CHECKED &&
+                 IsDlgButtonChecked(d, IDC_ADD_WORD_VERY_OFTEN) != BST_CHECKED,
+             "no other level ticked");
+    s.Expect(!ItemEnabled(d, IDOK), "Add Word disabled on opening");
+    s.Expect(ItemText(d, IDC_ADD_WORD_COUNTER) == Counter(50),
+             "counter on opening: " + test::Narrow(ItemText(d, IDC_ADD_WORD_COUNTER)));
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(d, nullptr), &info);
+    s.Expect(info.hwndFocus == GetDlgItem(d, IDC_ADD_WORD_EDIT), "the field has the focus");
+
+    HWND field = GetDlgItem(d, IDC_ADD_WORD_EDIT);
+    test::TypeText(field, L"he");
+    s.Expect(!ItemEnabled(d, IDOK), "disabled with two characters");
+    s.Expect(ItemText(d, IDC_ADD_WORD_COUNTER) == Counter(48), "counter after two characters");
+    test::TypeText(field, L"l");
+    s.Expect(ItemEnabled(d, IDOK), "enabled from the third character");
+    s.Expect(ItemText(d, IDC_ADD_WORD_COUNTER) == Counter(47), "counter after three characters");
+    test::TypeText(field, std::wstring(60, L'x'));
+    s.Expect(ItemText(d, IDC_ADD_WORD_EDIT).size() == 49, "the field takes 49 units");
+    s.Expect(ItemText(d, IDC_ADD_WORD_COUNTER) == Counter(1), "counter at the limit");
+    test::PostClick(d, IDCANCEL);
+  });
+  EXPECT_EQ(ShowAddWordDialog(), IDCANCEL);
+  script.Check();
+  EXPECT_EQ(AppendedLines(), L"");
+}
+
+TEST_F(AddWordDialogTest, CancelEscapeAndCloseBoxAddNothing) {
+  enum Ending { kCancel, kEscape, kCloseBox };
+  for (Ending ending : {kCancel, kEscape, kCloseBox}) {
+    DialogScript script([ending](DialogScript& s) {
+      HWND d = s.Dialog(Text(10045).c_str());
+      if (d == nullptr) return;
+      test::TypeText(GetDlgItem(d, IDC_ADD_WORD_EDIT), L"Helix");
+      if (ending == kCancel) test::PostClick(d, IDCANCEL);
+      if (ending == kEscape) test::PostEscape(d);
+      if (ending == kCloseBox) PostMessageW(d, WM_SYSCOMMAND, SC_CLOSE, 0);
+    });
+    EXPECT_EQ(ShowAddWordDialog(), IDCANCEL) << ending;
+    script.Check();
+    EXPECT_EQ(Dictionary->Search(u"helix"), -1) << ending;
+    EXPECT_EQ(AppendedLines(), L"") << ending;
+  }
+}
+
+TEST_F(AddWordDialogTest, AddWordPutsTheFoldedWordInTheListAndItsLineInTheFile) {
+  const struct {
+    const wchar_t* typed;
+    int level;  // 0: the level ticked on opening
+    const char16_t* folded;
+  } cases[] = {
+      {L"Hello", IDC_ADD_WORD_VERY_OFTEN, u"hello"},
+      {L"WORLDLY", IDC_ADD_WORD_RARELY, u"worldly"},
+      {L"Helium", 0, u"helium"},
+  };
+  for (const auto& c : cases) {
+    DialogScript script([&c](DialogScript& s) {
+      HWND d = s.Dialog(Text(10045).c_str());
+      if (d == nullptr) return;
+      test::TypeText(GetDlgItem(d, IDC_ADD_WORD_EDIT), c.typed);
+      if (c.level != 0) SendMessageW(GetDlgItem(d, c.level), BM_CLICK, 0, 0);
+      test::PostClick(d, IDOK);
+    });
+    EXPECT_EQ(ShowAddWordDialog(), IDOK);
+    script.Check();
+    EXPECT_GE(Dictionary->Search(c.folded), 0) << test::Narrow(c.typed);
+  }
+  // Very often: 20 above the most frequent word beginning with "hel".
+  EXPECT_EQ(Dictionary->GetFrequency(u"hello"), 120);
+  // Rarely, with no third word beginning with "wor": 0 / 2 + 1.
+  EXPECT_EQ(Dictionary->GetFrequency(u"worldly"), 1);
+  EXPECT_EQ(AppendedLines(), L"hello,3\r\nworldly,1\r\nhelium,2\r\n");
+}
+
+}  // namespace
+}  // namespace ql
