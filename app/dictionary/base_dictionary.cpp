@@ -1,5 +1,6 @@
 #include "base_dictionary.h"
 
+#include <bit>
 #include <cstring>
 
 #include "common/file_io.h"
@@ -21,6 +22,72 @@ int32_t LoadI32(const uint8_t* p) {
                               (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
 }
 
+// Folds a word slot read from a file in place, finds its terminator and
+// compares the word with the previous one (null for the first entry). Returns
+// the length, kWordSlotUnits when there is no terminator; *order is < 0 when
+// the word sorts before prev. This runs for every entry of every load, so
+// on little-endian machines it handles four units at a time in a 64-bit
+// word (one lane per unit, lane 0 lowest).
+int FoldAndCompare(Char* text, const Char* prev, int* order) {
+  *order = 1;
+  if constexpr (std::endian::native == std::endian::little) {
+    constexpr uint64_t kHigh = 0x8000800080008000ull;
+    constexpr uint64_t kLow15 = 0x7FFF7FFF7FFF7FFFull;
+    bool decided = prev == nullptr;
+    for (int at = 0; at + 4 <= 48; at += 4) {
+      uint64_t v;
+      std::memcpy(&v, text + at, 8);
+      const uint64_t low = v & kLow15;
+      // A lane is A-Z when its low 15 bits are 0x41..0x5A and its top bit
+      // is clear; adding 0x20 then cannot carry.
+      const uint64_t atLeastA = (low + 0x7FBF7FBF7FBF7FBFull) & kHigh;
+      const uint64_t pastZ = (low + 0x7FA57FA57FA57FA5ull) & kHigh;
+      const uint64_t capitals = atLeastA & ~pastZ & ~v;
+      if (capitals != 0) {
+        v |= capitals >> 10;
+        std::memcpy(text + at, &v, 8);
+      }
+      const uint64_t zeros = ~((low + kLow15) | v) & kHigh;  // exact: top bit of each zero lane
+      if (!decided) {
+        uint64_t p;
+        std::memcpy(&p, prev + at, 8);
+        // Lanes after this word's terminator carry no meaning.
+        const uint64_t keep = zeros == 0 ? ~0ull : (((zeros & (~zeros + 1)) << 1) - 1);
+        const uint64_t diff = (v ^ p) & keep;
+        if (diff != 0) {
+          const int lane = std::countr_zero(diff) / 16;
+          *order = text[at + lane] < prev[at + lane] ? -1 : 1;
+          decided = true;
+        } else if (zeros != 0) {
+          *order = 0;  // equal words
+          decided = true;
+        }
+      }
+      if (zeros != 0) return at + std::countr_zero(zeros) / 16;
+    }
+    for (int at = 48; at < kWordSlotUnits; ++at) {
+      text[at] = FoldChar(text[at]);
+      if (!decided && text[at] != prev[at]) {
+        *order = text[at] < prev[at] ? -1 : 1;
+        decided = true;
+      }
+      if (text[at] == 0) {
+        if (!decided) *order = 0;
+        return at;
+      }
+    }
+    return kWordSlotUnits;
+  } else {
+    int len = 0;
+    while (len < kWordSlotUnits && text[len] != 0) {
+      text[len] = FoldChar(text[len]);
+      ++len;
+    }
+    if (len < kWordSlotUnits && prev != nullptr) *order = StrCompare(text, prev);
+    return len;
+  }
+}
+
 void StoreU32(uint8_t* p, uint32_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);
@@ -31,7 +98,7 @@ void StoreU32(uint8_t* p, uint32_t v) {
 }  // namespace
 
 BaseDictionary::BaseDictionary()
-    : pool_(new WordSlot[DictionaryCapacity]()),
+    : pool_(new PoolRecord[DictionaryCapacity]()),
       slots_(new int32_t[DictionaryCapacity]),
       freq_(new int32_t[DictionaryCapacity]()),
       io_(new uint8_t[static_cast<size_t>(kIoEntries) * kWordListEntryBytes]),
@@ -94,8 +161,8 @@ int32_t BaseDictionary::InsertWord(Char* word, int32_t delta) {
   std::memmove(&slots_[at + 1], &slots_[at], sizeof(int32_t) * static_cast<size_t>(count_ - at));
   std::memmove(&freq_[at + 1], &freq_[at], sizeof(int32_t) * static_cast<size_t>(count_ - at));
   slots_[at] = freeSlot;
-  std::memset(pool_[freeSlot].text, 0, sizeof(WordSlot));
-  std::memcpy(pool_[freeSlot].text, word, sizeof(Char) * static_cast<size_t>(len));
+  std::memset(SlotText(freeSlot), 0, sizeof(WordSlot));
+  std::memcpy(SlotText(freeSlot), word, sizeof(Char) * static_cast<size_t>(len));
   freq_[at] = delta;
   ++count_;
   index_.Invalidate(at);
@@ -146,38 +213,41 @@ WordListStatus BaseDictionary::ReadWordList(const Char* path) {
     return WordListStatus::kDamaged;
   }
   const int32_t total = static_cast<int32_t>(announced);
-  for (int32_t done = 0; done < total;) {
-    const int32_t block = total - done < kIoEntries ? total - done : kIoEntries;
-    if (!ReadExact(file, io_.get(), static_cast<size_t>(block) * kWordListEntryBytes)) {
+  // Every slot is free, so entry i can take slot i and the whole file can be
+  // read straight into the pool, in large blocks.
+  for (int32_t i = 0; i < DictionaryCapacity; ++i) slots_[i] = i;
+  // Each block is checked right after it was read, while it is in the cache.
+  constexpr int32_t kReadBlock = 4096;
+  bool sorted = true;
+  for (int32_t done = 0; done < total; done += kReadBlock) {
+    const int32_t block = total - done < kReadBlock ? total - done : kReadBlock;
+    if (!ReadExact(file, &pool_[done], static_cast<size_t>(block) * kWordListEntryBytes)) {
       Os().CloseFile(file);
-      Clear();
       return WordListStatus::kDamaged;
     }
-    const uint8_t* p = io_.get();
-    for (int32_t i = done; i < done + block; ++i, p += kWordListEntryBytes) {
-      freq_[i] = LoadI32(p);
-      Char* text = pool_[slots_[i]].text;
-      bool terminated = false;
-      for (int u = 0; u < kWordSlotUnits; ++u) {
-        const Char c = static_cast<Char>(p[4 + 2 * u] | (p[5 + 2 * u] << 8));
-        text[u] = FoldChar(c);
-        if (c == 0) {
-          terminated = true;
-          // The rest of the field carries no meaning; keep the slot clean.
-          for (++u; u < kWordSlotUnits; ++u) text[u] = 0;
-        }
+    for (int32_t i = done; i < done + block; ++i) {
+      PoolRecord& r = pool_[i];
+      freq_[i] = LoadI32(r.fileFrequency);
+      Char* text = r.word.text;
+      if constexpr (std::endian::native != std::endian::little) {
+        const uint8_t* b = reinterpret_cast<const uint8_t*>(text);
+        for (int u = 0; u < kWordSlotUnits; ++u) text[u] = static_cast<Char>(b[2 * u] | (b[2 * u + 1] << 8));
       }
-      if (!terminated) {
+      const Char* prev = i > 0 ? pool_[i - 1].word.text : nullptr;
+      int order = 0;
+      const int len = FoldAndCompare(text, prev, &order);
+      if (len == kWordSlotUnits) {
         Os().CloseFile(file);
-        Clear();
         return WordListStatus::kDamaged;
       }
+      // Lists this program wrote are sorted already; noticing it here spares
+      // the sort.
+      if (order < 0) sorted = false;
     }
-    done += block;
   }
   Os().CloseFile(file);
   count_ = total;
-  SortEntries();
+  if (!sorted) SortEntries();
   index_.Invalidate(0);
   index_.Build(count_);
   return WordListStatus::kLoaded;

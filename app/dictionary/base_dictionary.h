@@ -24,6 +24,15 @@ struct WordSlot {
   Char text[kWordSlotUnits];
 };
 
+// One record of the word pool. It has the layout of a file entry, so that a
+// word-list file is read straight into the pool; fileFrequency is only
+// meaningful during a load (the frequency table holds the live values).
+struct PoolRecord {
+  uint8_t fileFrequency[4];
+  WordSlot word;
+};
+static_assert(sizeof(PoolRecord) == kWordListEntryBytes, "a pool record is a file entry");
+
 // Outcome of reading a word-list file without ending the program.
 enum class WordListStatus {
   kLoaded,
@@ -63,7 +72,7 @@ class BaseDictionary {
 
   int32_t Count() const { return count_; }
   int32_t InsertPosition() const { return insertPosition_; }
-  const Char* WordAt(int32_t i) const { return pool_[slots_[i]].text; }
+  const Char* WordAt(int32_t i) const { return pool_[slots_[i]].word.text; }
   int32_t FrequencyAt(int32_t i) const { return freq_[i]; }
 
  protected:
@@ -75,13 +84,14 @@ class BaseDictionary {
  private:
   void SetFrequency(int32_t i, int32_t value);
   bool IsSorted() const;
+  Char* SlotText(int32_t slot) { return pool_[slot].word.text; }
 
-  std::unique_ptr<WordSlot[]> pool_;   // the word texts
+  std::unique_ptr<PoolRecord[]> pool_;  // the word texts
   std::unique_ptr<int32_t[]> slots_;   // entry i's word lives in pool_[slots_[i]]
   std::unique_ptr<int32_t[]> freq_;    // entry i's frequency
   int32_t count_ = 0;
   int32_t insertPosition_ = 0;
-  // Staging area for reading and writing files in large blocks.
+  // Staging area for writing files in large blocks.
   std::unique_ptr<uint8_t[]> io_;
   MatchIndex index_;
 };

@@ -1,15 +1,15 @@
 #include "match_index.h"
 
+#include <algorithm>
+
 namespace ql {
 
 MatchIndex::MatchIndex(const int32_t* frequencies, int capacity) : freq_(frequencies) {
   while (leaves_ < capacity) leaves_ *= 2;
-  low_.reset(new int32_t[2 * static_cast<size_t>(leaves_)]);
-  high_.reset(new int32_t[2 * static_cast<size_t>(leaves_)]);
-  for (int i = 0; i < 2 * leaves_; ++i) {
-    low_[i] = -1;
-    high_[i] = -1;
-  }
+  low_.reset(new int64_t[2 * static_cast<size_t>(leaves_)]);
+  high_.reset(new int64_t[2 * static_cast<size_t>(leaves_)]);
+  std::fill(low_.get(), low_.get() + 2 * leaves_, kEmpty);
+  std::fill(high_.get(), high_.get() + 2 * leaves_, kEmpty);
   dirtyFrom_ = kClean;
 }
 
@@ -18,22 +18,17 @@ void MatchIndex::Invalidate(int from) {
   if (from < dirtyFrom_) dirtyFrom_ = from;
 }
 
-int MatchIndex::Better(int a, int b, bool preferHigh) const {
-  if (a < 0) return b;
-  if (b < 0) return a;
-  if (freq_[a] != freq_[b]) return freq_[a] > freq_[b] ? a : b;
-  return preferHigh ? (a > b ? a : b) : (a < b ? a : b);
-}
-
-void MatchIndex::Recompute(int node) {
-  low_[node] = Better(low_[2 * node], low_[2 * node + 1], false);
-  high_[node] = Better(high_[2 * node], high_[2 * node + 1], true);
+inline void MatchIndex::Recompute(int node) {
+  low_[node] = std::max(low_[2 * node], low_[2 * node + 1]);
+  high_[node] = std::max(high_[2 * node], high_[2 * node + 1]);
 }
 
 void MatchIndex::FrequencyChanged(int index) {
   // Leaves at or beyond a pending rebuild are redone by it, and so are all
   // their ancestors.
   if (index < 0 || index >= dirtyFrom_ || index >= builtCount_) return;
+  low_[leaves_ + index] = LowKey(index);
+  high_[leaves_ + index] = HighKey(index);
   for (int node = (leaves_ + index) / 2; node >= 1; node /= 2) Recompute(node);
 }
 
@@ -44,8 +39,8 @@ void MatchIndex::Build(int count) {
   int hi = leaves_ + end - 1;
   for (int leaf = lo; leaf <= hi; ++leaf) {
     const int i = leaf - leaves_;
-    low_[leaf] = i < count ? i : -1;
-    high_[leaf] = low_[leaf];
+    low_[leaf] = i < count ? LowKey(i) : kEmpty;
+    high_[leaf] = i < count ? HighKey(i) : kEmpty;
   }
   while (lo > 1 && lo <= hi) {
     lo /= 2;
@@ -57,37 +52,43 @@ void MatchIndex::Build(int count) {
 }
 
 int MatchIndex::Best(int lo, int hi, bool preferHigh) const {
-  const int32_t* tree = preferHigh ? high_.get() : low_.get();
-  int best = -1;
-  // Max under a total order is commutative, so the two sides of the range can
-  // be merged in any order.
+  const int64_t* tree = preferHigh ? high_.get() : low_.get();
+  int64_t best = kEmpty;
+  // The largest key is the same whichever way the range is merged.
   for (int l = lo + leaves_, r = hi + leaves_ + 1; l < r; l /= 2, r /= 2) {
-    if (l & 1) best = Better(best, tree[l++], preferHigh);
-    if (r & 1) best = Better(best, tree[--r], preferHigh);
+    if (l & 1) best = std::max(best, tree[l++]);
+    if (r & 1) best = std::max(best, tree[--r]);
   }
-  return best;
+  if (best == kEmpty) return -1;
+  return preferHigh ? HighIndex(best) : LowIndex(best);
 }
 
 int MatchIndex::Top(int lo, int hi, bool preferHigh, int k, int32_t* out) const {
   struct Range {
     int lo, hi, best;
+    int64_t key;
   };
   Range open[2 * kMaxTop + 2];
   int openCount = 0;
-  if (lo <= hi) open[openCount++] = {lo, hi, Best(lo, hi, preferHigh)};
+  auto push = [&](int a, int b) {
+    if (a > b) return;
+    const int best = Best(a, b, preferHigh);
+    open[openCount++] = {a, b, best, KeyOf(best, preferHigh)};
+  };
+  push(lo, hi);
   if (k > kMaxTop) k = kMaxTop;
   int n = 0;
   while (n < k && openCount > 0) {
     int pick = 0;
     for (int j = 1; j < openCount; ++j) {
-      if (Better(open[pick].best, open[j].best, preferHigh) == open[j].best) pick = j;
+      if (open[j].key > open[pick].key) pick = j;
     }
     const Range r = open[pick];
     open[pick] = open[--openCount];
     out[n++] = r.best;
     if (n == k) break;
-    if (r.lo <= r.best - 1) open[openCount++] = {r.lo, r.best - 1, Best(r.lo, r.best - 1, preferHigh)};
-    if (r.best + 1 <= r.hi) open[openCount++] = {r.best + 1, r.hi, Best(r.best + 1, r.hi, preferHigh)};
+    push(r.lo, r.best - 1);
+    push(r.best + 1, r.hi);
   }
   return n;
 }

@@ -38,15 +38,25 @@ class MatchIndex {
 
  private:
   static constexpr int kClean = 0x7FFFFFFF;
-  int Better(int a, int b, bool preferHigh) const;
+  static constexpr int64_t kEmpty = INT64_MIN;
+  // An entry's rank as one number: the frequency above, the tie rule below
+  // (the complement of the index for the low tree, the index for the high
+  // tree), so that the best entry of a range is simply the largest key.
+  int64_t LowKey(int i) const {
+    return (static_cast<int64_t>(freq_[i]) << 32) | static_cast<int64_t>(0xFFFFFFFFu - static_cast<uint32_t>(i));
+  }
+  int64_t HighKey(int i) const { return (static_cast<int64_t>(freq_[i]) << 32) | static_cast<int64_t>(i); }
+  static int LowIndex(int64_t key) { return static_cast<int>(0xFFFFFFFFu - static_cast<uint32_t>(key)); }
+  static int HighIndex(int64_t key) { return static_cast<int>(static_cast<uint32_t>(key)); }
+  int64_t KeyOf(int i, bool preferHigh) const { return preferHigh ? HighKey(i) : LowKey(i); }
   void Recompute(int node);
 
   const int32_t* freq_;
   int leaves_ = 1;  // a power of two not below the capacity
   // Heap layout, node 1 the root, leaves at leaves_ + i; each node holds the
-  // best entry index of its range, -1 when the range is empty.
-  std::unique_ptr<int32_t[]> low_;
-  std::unique_ptr<int32_t[]> high_;
+  // largest key of its range, kEmpty when the range is empty.
+  std::unique_ptr<int64_t[]> low_;
+  std::unique_ptr<int64_t[]> high_;
   int dirtyFrom_ = 0;
   int builtCount_ = 0;
 };

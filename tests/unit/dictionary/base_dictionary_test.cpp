@@ -79,6 +79,28 @@ TEST_F(BaseDictionaryTest, LoadOfALargeShuffledFileSortsIt) {
   EXPECT_EQ(sum, 4999 * 5000 / 2);  // frequencies moved with their words, none lost
 }
 
+TEST_F(BaseDictionaryTest, UnitsAfterTheTerminatorAreIgnoredAndWrittenAsZeros) {
+  const std::u16string late = std::u16string(48, u'x') + u"b";
+  const std::u16string early = std::u16string(48, u'X') + u"a";  // folds to sort before late
+  std::vector<uint8_t> bytes = WordListFile({{u"abd", 1}, {u"abc", 2}, {late, 3}, {early, 4}, {u"ab", 5}});
+  // Leftovers after the terminators: capitals, text, a longer word's tail.
+  const char16_t junk[] = u"ZZabz";
+  for (size_t e : {1u, 4u}) {
+    for (size_t u = 0; u < 5; ++u) {
+      bytes[8 + 104 * e + 4 + 2 * (4 + u)] = static_cast<uint8_t>(junk[u]);
+    }
+  }
+  os.SetFile(kList, bytes);
+  BaseDictionary d;
+  d.Load(kList.c_str());
+  ASSERT_EQ(d.Count(), 5);
+  const std::u16string order[] = {u"ab", u"abc", u"abd", std::u16string(48, u'x') + u"a", late};
+  for (int i = 0; i < 5; ++i) EXPECT_EQ(std::u16string(d.WordAt(i)), order[i]) << i;
+  d.Save(kList.c_str());
+  EXPECT_EQ(os.File(kList),
+            WordListFile({{u"ab", 5}, {u"abc", 2}, {u"abd", 1}, {std::u16string(48, u'x') + u"a", 4}, {late, 3}}));
+}
+
 TEST_F(BaseDictionaryTest, EmptyListAndEmptyFile) {
   BaseDictionary d;
   EXPECT_EQ(d.Search(u"a"), -1);

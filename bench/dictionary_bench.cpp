@@ -1,0 +1,210 @@
+// Suggestion matching and word-list loading, on the real English list and on
+// a list filled to the dictionary's capacity (every English word, then the
+// most frequent Romanian words not already present, up to 100,000 entries).
+//
+// The matching benchmarks time GetMatches (three suggestions, as the popup
+// asks) for every 2- and 3-letter prefix that occurs in the list and report
+// the median, the worst and the worst prefix; the literal exchange sort is
+// timed on the same prefixes for comparison.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <set>
+#include <sstream>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "dictionary/freq_dictionary.h"
+#include "file_platform.h"
+#include "reference_matching.h"
+#include "wordlist_source.h"
+
+namespace ql::bench {
+namespace {
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+std::vector<tools::SourceEntry> ParseTable(const std::string& name) {
+  std::vector<tools::SourceEntry> entries;
+  std::string error;
+  if (!tools::ParseFrequencyTable(ReadText(std::string(QL_WORDLIST_SOURCES) + "/" + name), name, &entries, &error)) {
+    std::fprintf(stderr, "%s\n", error.c_str());
+    std::exit(1);
+  }
+  return entries;
+}
+
+struct Fixture {
+  FilePlatform os;
+  std::string enFolder;    // holds the built en.bin
+  std::string fullFolder;  // holds the 100,000-entry list as en.bin
+  std::string fullList;
+
+  std::filesystem::path root = std::filesystem::temp_directory_path() / "ql_dictionary_bench";
+
+  ~Fixture() {
+    std::error_code ignored;
+    std::filesystem::remove_all(root, ignored);
+  }
+
+  Fixture() {
+    enFolder = (root / "en").string() + "/";
+    fullFolder = (root / "full").string() + "/";
+    std::filesystem::create_directories(enFolder);
+    std::filesystem::create_directories(fullFolder);
+    std::filesystem::copy_file(std::string(QL_NATIVE_WORDLISTS) + "/en.bin", enFolder + "en.bin",
+                               std::filesystem::copy_options::overwrite_existing);
+
+    std::vector<tools::SourceEntry> entries = ParseTable("en.tsv");
+    std::unordered_set<std::u16string> present;
+    for (const auto& e : entries) present.insert(e.word);
+    for (auto& e : ParseTable("ro.tsv")) {  // most frequent first
+      if (entries.size() == static_cast<size_t>(DictionaryCapacity)) break;
+      if (present.insert(e.word).second) entries.push_back(std::move(e));
+    }
+    const std::vector<uint8_t> bytes = tools::EncodeWordList(std::move(entries));
+    fullList = fullFolder + "en.bin";
+    std::ofstream(fullList, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                    static_cast<std::streamsize>(bytes.size()));
+    // No custom words: the lists are measured as they are.
+    for (const std::string& folder : {enFolder, fullFolder}) {
+      std::ofstream(folder + "custom_words.txt", std::ios::binary).write("\xFF\xFE", 2);
+    }
+  }
+
+  std::unique_ptr<FreqDictionary> Open(const std::string& folder) {
+    os.folder = folder;
+    return std::make_unique<FreqDictionary>(9, 0);
+  }
+};
+
+Fixture& TheFixture() {
+  static Fixture f;
+  return f;
+}
+
+std::vector<std::u16string> Prefixes(const FreqDictionary& d) {
+  std::set<std::u16string> out;
+  for (int32_t i = 0; i < d.Count(); ++i) {
+    const std::u16string w(d.WordAt(i));
+    if (w.size() >= 2) out.insert(w.substr(0, 2));
+    if (w.size() >= 3) out.insert(w.substr(0, 3));
+  }
+  return {out.begin(), out.end()};
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Seconds per call of fn, the best of several batches.
+template <typename Fn>
+double TimePerCall(Fn fn, int batch) {
+  double best = 1e9;
+  for (int round = 0; round < 5; ++round) {
+    const auto start = Clock::now();
+    for (int i = 0; i < batch; ++i) fn();
+    const double s = std::chrono::duration<double>(Clock::now() - start).count() / batch;
+    best = std::min(best, s);
+  }
+  return best;
+}
+
+void Report(benchmark::State& state, const std::vector<std::u16string>& prefixes, std::vector<double> times) {
+  std::vector<double> sorted = times;
+  std::sort(sorted.begin(), sorted.end());
+  const size_t worst = static_cast<size_t>(std::max_element(times.begin(), times.end()) - times.begin());
+  state.counters["prefixes"] = static_cast<double>(prefixes.size());
+  state.counters["median_us"] = sorted[sorted.size() / 2] * 1e6;
+  state.counters["worst_us"] = sorted.back() * 1e6;
+  state.SetLabel("worst prefix '" + ToUtf8(prefixes[worst]) + "'");
+}
+
+void MatchAllPrefixes(benchmark::State& state, const std::string& folder) {
+  auto d = TheFixture().Open(folder);
+  const std::vector<std::u16string> prefixes = Prefixes(*d);
+  Char slots[3][50];
+  Char* buffers[3] = {slots[0], slots[1], slots[2]};
+  std::vector<double> times(prefixes.size());
+  for (auto _ : state) {
+    for (size_t i = 0; i < prefixes.size(); ++i) {
+      d->SetPattern(prefixes[i].c_str());
+      times[i] = TimePerCall([&] { benchmark::DoNotOptimize(d->GetMatches(buffers, 3)); }, 40);
+    }
+  }
+  Report(state, prefixes, times);
+}
+
+void ExchangeSortAllPrefixes(benchmark::State& state, const std::string& folder) {
+  auto d = TheFixture().Open(folder);
+  const std::vector<std::u16string> prefixes = Prefixes(*d);
+  std::vector<int32_t> list(static_cast<size_t>(d->Count()));
+  std::vector<double> times(prefixes.size());
+  for (auto _ : state) {
+    for (size_t i = 0; i < prefixes.size(); ++i) {
+      const auto start = Clock::now();
+      benchmark::DoNotOptimize(test::ReferenceMatches(*d, prefixes[i].c_str(), 3, list.data()));
+      times[i] = std::chrono::duration<double>(Clock::now() - start).count();
+    }
+  }
+  Report(state, prefixes, times);
+}
+
+void BM_GetMatches_English(benchmark::State& state) { MatchAllPrefixes(state, TheFixture().enFolder); }
+void BM_GetMatches_Full100k(benchmark::State& state) { MatchAllPrefixes(state, TheFixture().fullFolder); }
+void BM_ExchangeSort_English(benchmark::State& state) { ExchangeSortAllPrefixes(state, TheFixture().enFolder); }
+void BM_ExchangeSort_Full100k(benchmark::State& state) { ExchangeSortAllPrefixes(state, TheFixture().fullFolder); }
+
+// Load (read, fold, check order, sort when needed, build the index) of the
+// 100,000-entry file, against reading its bytes through the same platform.
+void BM_Load_Full100k(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  auto d = f.Open(f.fullFolder);
+  std::u16string path;
+  Utf8ToUtf16(f.fullList, &path);
+  for (auto _ : state) {
+    d->Load(path.c_str());
+    benchmark::DoNotOptimize(d->Count());
+  }
+}
+
+void BM_ReadBytes_Full100k(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  std::u16string path;
+  Utf8ToUtf16(f.fullList, &path);
+  std::vector<uint8_t> buffer(std::filesystem::file_size(f.fullList));
+  for (auto _ : state) {
+    FileHandle file = f.os.OpenFile(path.c_str(), FileMode::kRead);
+    // In blocks of the size Load uses.
+    size_t done = 0;
+    while (done < buffer.size()) {
+      const size_t n = f.os.ReadFile(file, buffer.data() + done, std::min<size_t>(1024 * 104, buffer.size() - done));
+      if (n == 0) break;
+      done += n;
+    }
+    f.os.CloseFile(file);
+    benchmark::DoNotOptimize(buffer.data());
+  }
+}
+
+BENCHMARK(BM_GetMatches_English)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetMatches_Full100k)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExchangeSort_English)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExchangeSort_Full100k)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Load_Full100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadBytes_Full100k)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace ql::bench
+
+BENCHMARK_MAIN();
