@@ -4,6 +4,7 @@
 #include "popup/smart_popup.h"
 #include "i18n/language_packs.h"
 #include "shell/win32/registry.h"
+#include "shell/win32/tray.h"
 #include "store/settings.h"
 
 namespace ql {
@@ -16,6 +17,7 @@ void ApplySettings() {
     Popup->SetFontSize(Settings().GetInt(u"PopupFontSize", 3));
   }
   SelectGuiLanguage(InstallerLanguageIndex());
+  UpdateTrayIcon();
 }
 
 }  // namespace ql

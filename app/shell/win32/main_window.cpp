@@ -8,6 +8,9 @@
 #include "resources/resource.h"
 #include "shell/program_texts.h"
 #include "shell/win32/info_dialogs.h"
+#include "shell/win32/app_menu.h"
+#include "shell/win32/diagnostic_window.h"
+#include "shell/win32/tray.h"
 #include "store/settings.h"
 
 namespace ql {
@@ -17,20 +20,6 @@ wchar_t MainWindowClassName[kClassNameUnits] = {};
 namespace {
 
 constexpr BYTE kMainWindowAlpha = 178;
-
-// Commands from the class menu, the accelerators and the tray menu alike.
-void RunCommand(HWND window, WORD command) {
-  switch (command) {
-    case IDM_ABOUT:
-      ShowAboutBox();
-      break;
-    case IDM_EXIT:
-      DestroyWindow(window);
-      break;
-    default:
-      break;
-  }
-}
 
 }  // namespace
 
@@ -63,15 +52,26 @@ void CreateMainWindow() {
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
+    case WM_CREATE:
+      AddTrayIcon(window);
+      return 0;
     case WM_DESTROY:
+      DeleteTrayIcon(window);
       PostQuitMessage(0);
+      return 0;
+    case WM_PAINT:
+      PaintDiagnosticReport(window);
       return 0;
     case WM_ENDSESSION:
       // The process may be ended at any moment now, without leaving the loop.
       if (wParam) Settings().SaveFile(SettingsFilePath);
       return 0;
     case WM_COMMAND:
-      RunCommand(window, LOWORD(wParam));
+      // Menu, accelerator and control sources alike.
+      RunShellCommand(LOWORD(wParam));
+      return 0;
+    case WM_TRAY_NOTIFY:
+      if (lParam == WM_LBUTTONUP || lParam == WM_RBUTTONUP) ShowApplicationMenu(window);
       return 0;
     case WM_MOUSE_CLICKED:
       OnMouseClicked();

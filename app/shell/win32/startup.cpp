@@ -13,6 +13,7 @@
 #include "shell/program_texts.h"
 #include "shell/win32/already_running.h"
 #include "shell/win32/apply_settings.h"
+#include "shell/win32/diagnostic_window.h"
 #include "shell/win32/info_dialogs.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/registry.h"
@@ -167,6 +168,7 @@ int RunProgram(HINSTANCE instance) {
   HMODULE hookLibrary = FindHookLibrary();
   InstallKeyboardHook(hookLibrary);
   InstallMouseWatcher();
+  ShowDiagnosticWindowIfAsked();
   WPARAM exitCode = RunMessageLoop();
 
   RemoveHooks();
