@@ -74,12 +74,16 @@ HMENU CreateApplicationMenu(const AppMenu& menu) {
   return top;
 }
 
-void ShowApplicationMenu(HWND window) {
+HMENU CreateCurrentApplicationMenu() {
   MenuState state;
   CurrentMenuState(&state);
   AppMenu entries;
   BuildApplicationMenu(state, &entries);
-  HMENU menu = CreateApplicationMenu(entries);
+  return CreateApplicationMenu(entries);
+}
+
+void ShowApplicationMenu(HWND window) {
+  HMENU menu = CreateCurrentApplicationMenu();
   POINT pointer{};
   GetCursorPos(&pointer);
   // Without the foreground the menu would not close on a click elsewhere.

@@ -13,6 +13,8 @@ void CurrentMenuState(MenuState* state);
 // A popup menu holding the entries, with texts of the current language.
 // The caller destroys it (its submenus go with it).
 HMENU CreateApplicationMenu(const AppMenu& menu);
+// The menu for the program's state now.
+HMENU CreateCurrentApplicationMenu();
 // Builds the menu afresh and tracks it at the pointer; the chosen command
 // arrives afterwards as WM_COMMAND.
 void ShowApplicationMenu(HWND window);

@@ -137,6 +137,30 @@ void RunCommand(HWND dialog, int command) {
   }
 }
 
+bool IsGroupBox(HWND window) {
+  wchar_t name[16];
+  if (GetClassNameW(window, name, 16) == 0 || lstrcmpiW(name, L"Button") != 0) return false;
+  return (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+// The child at point, looking through the inside of group boxes to the
+// controls they frame, as RealChildWindowFromPoint does on Windows. Wine's
+// version stops at the group box, so the siblings under the point are
+// searched when it does.
+HWND ChildBehindGroupBoxes(HWND parent, POINT point) {
+  HWND found = RealChildWindowFromPoint(parent, point);
+  if (found == nullptr || found == parent || !IsGroupBox(found)) return found;
+  POINT screen = point;
+  ClientToScreen(parent, &screen);
+  for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (!IsWindowVisible(child) || IsGroupBox(child)) continue;
+    RECT area;
+    GetWindowRect(child, &area);
+    if (PtInRect(&area, screen)) return child;
+  }
+  return found;
+}
+
 }  // namespace
 
 INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
@@ -163,9 +187,7 @@ int32_t ControlUnderCursor(HWND window, int depth) {
   POINT pointer{};
   GetCursorPos(&pointer);
   ScreenToClient(window, &pointer);
-  // Unlike ChildWindowFromPoint this looks through the inside of group
-  // boxes to the controls they frame.
-  HWND found = RealChildWindowFromPoint(window, pointer);
+  HWND found = ChildBehindGroupBoxes(window, pointer);
   if (found == nullptr) return kNoControl;
   const LONG id = GetWindowLongW(found, GWL_ID);
   if (id == -1) return ControlUnderCursor(found, depth + 1);

@@ -1,0 +1,157 @@
+// The Application Menu as Windows holds it, read back item by item.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "common/win32/program_handles.h"
+#include "i18n/language_packs.h"
+#include "shell/win32/app_menu.h"
+#include "store/settings.h"
+#include "wine/shell/shell_environment.h"
+
+namespace ql {
+namespace {
+
+struct Item {
+  std::u16string text;  // empty for a separator
+  UINT id = 0;
+  bool checked = false;
+  bool separator = false;
+  std::vector<Item> submenu;
+};
+
+std::vector<Item> ReadMenu(HMENU menu) {
+  std::vector<Item> items;
+  const int count = GetMenuItemCount(menu);
+  for (int i = 0; i < count; ++i) {
+    MENUITEMINFOW info{};
+    info.cbSize = sizeof(info);
+    info.fMask = MIIM_FTYPE | MIIM_ID | MIIM_STATE | MIIM_SUBMENU;
+    EXPECT_TRUE(GetMenuItemInfoW(menu, i, TRUE, &info)) << i;
+    Item item;
+    item.separator = (info.fType & MFT_SEPARATOR) != 0;
+    // Separators always report themselves greyed.
+    if (!item.separator) {
+      EXPECT_EQ(info.fState & MFS_GRAYED, 0u) << "item " << i << " is greyed";
+    }
+    item.id = info.wID;
+    item.checked = (info.fState & MFS_CHECKED) != 0;
+    if (!item.separator) {
+      wchar_t text[256] = {};
+      MENUITEMINFOW string{};
+      string.cbSize = sizeof(string);
+      string.fMask = MIIM_STRING;
+      string.dwTypeData = text;
+      string.cch = 256;
+      EXPECT_TRUE(GetMenuItemInfoW(menu, i, TRUE, &string)) << i;
+      item.text = Utf16(text);
+    }
+    if (info.hSubMenu != nullptr) item.submenu = ReadMenu(info.hSubMenu);
+    items.push_back(item);
+  }
+  return items;
+}
+
+std::vector<Item> CurrentMenu() {
+  HMENU menu = CreateCurrentApplicationMenu();
+  std::vector<Item> items = ReadMenu(menu);
+  DestroyMenu(menu);
+  return items;
+}
+
+std::u16string Text(int32_t id) { return TranslatedText(id); }
+
+class ApplicationMenuTest : public ::testing::Test {
+ protected:
+  void SetUp() override { test::ResetProgramState(); }
+  void TearDown() override { test::ResetProgramState(); }
+};
+
+TEST_F(ApplicationMenuTest, HoldsTheItemsInOrderWithTextsOfTheCurrentPack) {
+  const std::vector<Item> menu = CurrentMenu();
+  ASSERT_EQ(menu.size(), 20u);
+  const std::vector<std::pair<UINT, int32_t>> plain = {
+      {0, 0}, {20101, 10006}, {20106, 10008}, {20107, 20107}, {20108, 20108}, {20104, 20104}, {20105, 20105},
+      {104, 104}, {105, 105}};
+  const int separators[] = {1, 3, 5, 7, 12, 15, 17};
+  for (int i : separators) EXPECT_TRUE(menu[i].separator) << i;
+  const std::pair<int, std::pair<UINT, int32_t>> items[] = {
+      {0, {20101, 10006}}, {6, {20106, 10008}}, {8, {20107, 20107}}, {9, {20108, 20108}},
+      {10, {20104, 20104}}, {16, {20105, 20105}}, {18, {104, 104}},   {19, {105, 105}}};
+  for (const auto& [index, item] : items) {
+    EXPECT_EQ(menu[index].id, item.first) << index;
+    EXPECT_EQ(menu[index].text, Text(item.second)) << index;
+    EXPECT_NE(menu[index].text, u"<unknown value>") << index;
+    EXPECT_TRUE(menu[index].submenu.empty()) << index;
+  }
+  EXPECT_EQ(menu[11].id, 20119u);
+  EXPECT_EQ(menu[11].text, u"Configure Expander...");
+
+  EXPECT_EQ(menu[2].text, Text(10043));
+  ASSERT_EQ(menu[2].submenu.size(), 2u);
+  EXPECT_EQ(menu[2].submenu[0].id, 20102u);
+  EXPECT_EQ(menu[2].submenu[0].text, Text(10042));
+  EXPECT_EQ(menu[2].submenu[1].id, 20103u);
+  EXPECT_EQ(menu[2].submenu[1].text, Text(10041));
+
+  EXPECT_EQ(menu[4].text, Text(10040));
+  ASSERT_EQ(menu[4].submenu.size(), 5u);
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(menu[4].submenu[i].id, 55000u + i);
+    EXPECT_EQ(menu[4].submenu[i].text, std::u16string(LanguagePacks[i].LanguageName));
+  }
+
+  EXPECT_EQ(menu[13].text, Text(10046));
+  ASSERT_EQ(menu[13].submenu.size(), 4u);
+  for (int i = 0; i < 4; ++i) {
+    EXPECT_EQ(menu[13].submenu[i].id, 20109u + i);
+    EXPECT_EQ(menu[13].submenu[i].text, Text(20109 + i));
+  }
+
+  EXPECT_EQ(menu[14].text, u"Delay Suggest For:");
+  const char16_t* delays[] = {u"200 ms", u"300 ms", u"400 ms", u"500 ms", u"600 ms", u"700 ms"};
+  ASSERT_EQ(menu[14].submenu.size(), 6u);
+  for (int i = 0; i < 6; ++i) {
+    EXPECT_EQ(menu[14].submenu[i].id, 20113u + i);
+    EXPECT_EQ(menu[14].submenu[i].text, delays[i]);
+  }
+}
+
+// Which items carry a check mark, as "id" strings in menu order.
+std::vector<UINT> CheckedItems(const std::vector<Item>& menu) {
+  std::vector<UINT> checked;
+  for (const Item& item : menu) {
+    if (item.checked) checked.push_back(item.id);
+    for (UINT id : CheckedItems(item.submenu)) checked.push_back(id);
+  }
+  return checked;
+}
+
+TEST_F(ApplicationMenuTest, ChecksTheChosenValuesAndNothingForValuesOutsideTheMenu) {
+  EXPECT_EQ(CheckedItems(CurrentMenu()), (std::vector<UINT>{20102, 55001, 20111, 20114}));
+
+  Settings().SetInt(u"Language", 24);
+  Settings().SetInt(u"PopupFontSize", 4);
+  Settings().SetInt(u"PopupWaitTime", 700);
+  CurrentGuiLanguage = kGuiFrench;
+  EXPECT_EQ(CheckedItems(CurrentMenu()), (std::vector<UINT>{20103, 55004, 20112, 20118}));
+
+  Settings().SetInt(u"Language", 12);
+  Settings().SetInt(u"PopupFontSize", 0);
+  Settings().SetInt(u"PopupWaitTime", 250);
+  EXPECT_EQ(CheckedItems(CurrentMenu()), (std::vector<UINT>{55004}));
+}
+
+TEST_F(ApplicationMenuTest, ItemsNameTheOtherStateOfTheirSwitch) {
+  Settings().SetInt(u"ApplicationEnabled", 0);
+  Settings().SetInt(u"LearnModeOn", 1);
+  const std::vector<Item> menu = CurrentMenu();
+  EXPECT_EQ(menu[0].text, Text(10007));
+  EXPECT_EQ(menu[6].text, Text(10009));
+  EXPECT_NE(Text(10006), Text(10007));
+  EXPECT_NE(Text(10008), Text(10009));
+}
+
+}  // namespace
+}  // namespace ql
