@@ -7,6 +7,7 @@
 #include "common/win32/program_handles.h"
 #include "i18n/language_packs.h"
 #include "shell/win32/app_menu.h"
+#include "shell/win32/registry.h"
 #include "store/settings.h"
 #include "wine/shell/shell_environment.h"
 
@@ -151,6 +152,31 @@ TEST_F(ApplicationMenuTest, ItemsNameTheOtherStateOfTheirSwitch) {
   EXPECT_EQ(menu[6].text, Text(10009));
   EXPECT_NE(Text(10006), Text(10007));
   EXPECT_NE(Text(10008), Text(10009));
+}
+
+TEST_F(ApplicationMenuTest, ChoosingAnInterfaceLanguageRebuildsTheMenuInIt) {
+  const std::u16string english = CurrentMenu()[0].text;
+  SendMessageW(MainWindow, WM_COMMAND, 55003, 0);  // German
+  EXPECT_EQ(Settings().GetInt(u"GuiLanguage", -1), 3);
+  EXPECT_EQ(CurrentGuiLanguage, kGuiGerman);
+  const std::vector<Item> menu = CurrentMenu();
+  EXPECT_EQ(menu[0].text, std::u16string(LanguagePacks[kGuiGerman].FindText(10006)));
+  EXPECT_NE(menu[0].text, english);
+  EXPECT_EQ(CheckedItems(menu)[1], 55003u);
+  EXPECT_EQ(menu[11].text, u"Configure Expander...");  // the literals stay
+}
+
+TEST_F(ApplicationMenuTest, StartWithWindowsIsCheckedByTheRunValueAndFlipsIt) {
+  RemoveStartWithWindows();
+  ASSERT_FALSE(IsStartWithWindowsOn());
+  EXPECT_FALSE(CurrentMenu()[8].checked);
+  SendMessageW(MainWindow, WM_COMMAND, 20107, 0);
+  EXPECT_TRUE(IsStartWithWindowsOn());
+  EXPECT_TRUE(CurrentMenu()[8].checked);
+  SendMessageW(MainWindow, WM_COMMAND, 20107, 0);
+  EXPECT_FALSE(IsStartWithWindowsOn());
+  EXPECT_FALSE(CurrentMenu()[8].checked);
+  EXPECT_EQ(Settings().IntEntryCount(), 0);
 }
 
 }  // namespace
