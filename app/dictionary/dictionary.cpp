@@ -1,7 +1,23 @@
 #include "dictionary/dictionary.h"
 
+#include <new>
+
 namespace ql {
 
 FreqDictionary* Dictionary = nullptr;
+
+void CreateDictionary(int32_t language, int32_t learnMode, const Char* pattern) {
+  Dictionary = new FreqDictionary(language, learnMode);
+  Dictionary->SetPattern(pattern);
+}
+
+void DestroyDictionary() {
+  delete Dictionary;
+  Dictionary = nullptr;
+}
+
+void SaveLearnedWords() {
+  if (Dictionary != nullptr && Dictionary->LearnMode()) Dictionary->SaveWordList();
+}
 
 }  // namespace ql

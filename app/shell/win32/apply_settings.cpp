@@ -1,5 +1,6 @@
 #include "shell/win32/apply_settings.h"
 
+#include "dictionary/dictionary.h"
 #include "engine/current_word.h"
 #include "popup/smart_popup.h"
 #include "i18n/language_packs.h"
@@ -12,6 +13,7 @@ namespace ql {
 void ApplySettings() {
   LastAppliedLanguage = Settings().GetInt(u"Language", 9);
   ResetWord();
+  if (Dictionary != nullptr) Dictionary->SetLanguage(Settings().GetInt(u"Language", 9), Settings().GetInt(u"LearnModeOn", 0));
   if (Popup != nullptr) {
     Popup->SetFollowCaret(Settings().GetInt(u"FollowCursor", 1));
     Popup->SetFontSize(Settings().GetInt(u"PopupFontSize", 3));

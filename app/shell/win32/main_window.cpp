@@ -1,6 +1,7 @@
 #include "shell/win32/main_window.h"
 
 #include "common/win32/program_handles.h"
+#include "dictionary/dictionary.h"
 #include "engine/current_word.h"
 #include "engine/suggestions.h"
 #include "engine/keyboard.h"
@@ -64,7 +65,12 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       return 0;
     case WM_ENDSESSION:
       // The process may be ended at any moment now, without leaving the loop.
-      if (wParam) Settings().SaveFile(SettingsFilePath);
+      // Learning would otherwise be lost for a tray program that is only
+      // ever logged off, never exited.
+      if (wParam) {
+        Settings().SaveFile(SettingsFilePath);
+        SaveLearnedWords();
+      }
       return 0;
     case WM_COMMAND:
       // Menu, accelerator and control sources alike.

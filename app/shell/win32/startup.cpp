@@ -6,6 +6,8 @@
 
 #include "common/platform.h"
 #include "common/win32/program_handles.h"
+#include "dictionary/dictionary.h"
+#include "engine/current_word.h"
 #include "popup/suggestion_slots.h"
 #include "popup/win32/popup_window_win32.h"
 #include "i18n/language_packs.h"
@@ -160,6 +162,7 @@ int RunProgram(HINSTANCE instance) {
   EnsureOnlyRunningCopy();
   LoadMainWindowClassName();
   CreateExpanderPatterns();
+  CreateDictionary(Settings().GetInt(u"Language", 9), Settings().GetInt(u"LearnModeOn", 0), CurrentWord.text);
   CreateSmartPopup(instance);
   CreateSuggestionSlots();
   CreateMainWindow();
@@ -174,6 +177,7 @@ int RunProgram(HINSTANCE instance) {
   RemoveHooks();
   SaveSettings();
   DestroySmartPopup();
+  DestroyDictionary();
   DestroyExpanderPatterns();
   FreeSuggestionSlots();
   DestroyLanguagePacks();

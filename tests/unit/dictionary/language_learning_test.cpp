@@ -135,7 +135,27 @@ TEST_F(LanguageTest, WritesItsTraceLinesInOrder) {
                                                         u"FreqDictionary - Destructor\n", u"BaseDictionary - Destructor\n"}));
 }
 
-TEST_F(LanguageTest, TheProgramWideDictionaryStartsNull) { EXPECT_EQ(Dictionary, nullptr); }
+TEST_F(LanguageTest, TheProgramWideDictionarySavesLearnedWordsWhenTheSessionEnds) {
+  EXPECT_EQ(Dictionary, nullptr);
+  SaveLearnedWords();  // before start-up: nothing to save, no crash
+  CreateDictionary(24, 0, u"m\u0103");
+  ASSERT_NE(Dictionary, nullptr);
+  EXPECT_EQ(std::u16string(Dictionary->MatchingPattern()), u"m\u0103");
+  SaveLearnedWords();
+  EXPECT_FALSE(Has(u"ro.bin.tmp"));
+  EXPECT_FALSE(Has(u"ro_cst.bin"));  // learning off: nothing written
+
+  Dictionary->SetLanguage(9, 1);
+  Char w[] = u"apple";
+  Dictionary->InsertWord(w, 3);
+  SaveLearnedWords();
+  ASSERT_TRUE(Has(u"en_cst.bin"));
+  EXPECT_EQ(ReadList(u"en_cst.bin")[0].frequency, 8);
+  Dictionary->InsertWord(w, 1);
+  DestroyDictionary();
+  EXPECT_EQ(Dictionary, nullptr);
+  EXPECT_EQ(ReadList(u"en_cst.bin")[0].frequency, 9);
+}
 
 using LanguageDeathTest = LanguageTest;
 
