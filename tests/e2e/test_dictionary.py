@@ -1,0 +1,74 @@
+"""The dictionary of the real program: the learned word list is written at
+the end of the session and at exit when learning is on, holding the whole
+list with the user's custom words applied, and never without learning."""
+
+import os
+import struct
+import unittest
+
+from quillo_e2e import QuilloTestCase
+
+WORD_LIST_VERSION = 258
+ENTRY_BYTES = 104
+
+
+def read_word_list(path):
+    """Parses a word-list file strictly; returns [(word, frequency)] in file order."""
+    with open(path, "rb") as f:
+        data = f.read()
+    version, count = struct.unpack_from("<Ii", data, 0)
+    if version != WORD_LIST_VERSION:
+        raise AssertionError("%s has version %d" % (path, version))
+    if count < 0 or len(data) != 8 + ENTRY_BYTES * count:
+        raise AssertionError("%s: %d bytes do not hold %d entries" % (path, len(data), count))
+    out = []
+    for i in range(count):
+        base = 8 + ENTRY_BYTES * i
+        (frequency,) = struct.unpack_from("<i", data, base)
+        word = data[base + 4:base + ENTRY_BYTES].decode("utf-16-le").split("\0", 1)[0]
+        out.append((word, frequency))
+    return out
+
+
+def write_custom_words(path, lines):
+    with open(path, "wb") as f:
+        f.write(("\ufeff" + "".join(l + "\r\n" for l in lines)).encode("utf-16-le"))
+
+
+class LearnedList(QuilloTestCase):
+    def test_end_of_session_with_learning_writes_the_whole_list_with_custom_words(self):
+        base = read_word_list(self.program.file("en.bin"))
+        best_qui = max(f for w, f in base if w.startswith("qui"))
+        write_custom_words(self.program.file("custom_words.txt"), ["Quillo,3"])
+        quillo = self.start_quillo({"LearnModeOn": 1, "Language": 9})
+        learned = self.program.file("en_cst.bin")
+        self.assertFalse(os.path.exists(learned), "the learned list exists before anything was saved")
+
+        self.harness.control("end-session", check=True)
+        self.assertTrue(os.path.exists(learned), "WM_ENDSESSION did not write en_cst.bin")
+        saved = read_word_list(learned)
+        self.assertEqual(saved, sorted(base + [("quillo", best_qui + 20)], key=lambda e: e[0].encode("utf-16-be")))
+        self.assertIsNone(quillo.poll(), "the program ended on WM_ENDSESSION by itself")
+
+    def test_without_learning_no_list_is_written(self):
+        quillo = self.start_quillo({"LearnModeOn": 0, "Language": 24})
+        self.harness.control("end-session", check=True)
+        self.harness.control("close", check=True)
+        self.assertEqual(self.harness.wait_for_exit(quillo, "Quillo.exe to end after WM_CLOSE"), 0)
+        self.assertEqual(sorted(f for f in os.listdir(self.program.path) if f.endswith("_cst.bin")), [])
+        # The custom words file was created with its header on the first load.
+        with open(self.program.file("custom_words.txt"), "rb") as f:
+            self.assertEqual(f.read(2), b"\xff\xfe")
+
+    def test_exit_with_learning_writes_the_romanian_learned_list(self):
+        quillo = self.start_quillo({"LearnModeOn": 1, "Language": 24})
+        self.harness.control("close", check=True)
+        self.assertEqual(self.harness.wait_for_exit(quillo, "Quillo.exe to end after WM_CLOSE"), 0)
+        saved = read_word_list(self.program.file("ro_cst.bin"))
+        self.assertEqual(saved, read_word_list(self.program.file("ro.bin")))
+        self.assertIn("\u0219i", dict(saved))
+        self.assertFalse(os.path.exists(self.program.file("en_cst.bin")))
+
+
+if __name__ == "__main__":
+    unittest.main()
