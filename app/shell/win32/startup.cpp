@@ -8,6 +8,7 @@
 #include "common/win32/program_handles.h"
 #include "dictionary/dictionary.h"
 #include "engine/current_word.h"
+#include "engine/win32/keystroke_callback.h"
 #include "popup/suggestion_slots.h"
 #include "popup/win32/popup_window_win32.h"
 #include "i18n/language_packs.h"
@@ -168,7 +169,9 @@ int RunProgram(HINSTANCE instance) {
   CreateMainWindow();
   ApplySettings();
   GreetFirstRun();
+  CheckKeyboardLayout();
   HMODULE hookLibrary = FindHookLibrary();
+  setCallBack(KeystrokeCallback);
   InstallKeyboardHook(hookLibrary);
   InstallMouseWatcher();
   ShowDiagnosticWindowIfAsked();

@@ -1,0 +1,165 @@
+#include "engine/keystroke_handler.h"
+
+#include "common/platform.h"
+#include "dictionary/dictionary.h"
+#include "engine/current_word.h"
+#include "engine/expander.h"
+#include "engine/keyboard.h"
+#include "engine/suggestions.h"
+#include "popup/smart_popup.h"
+#include "popup/suggestion_slots.h"
+#include "store/settings.h"
+
+namespace ql {
+
+namespace {
+
+constexpr uint32_t kVkTab = 9;
+constexpr uint32_t kVkEnter = 13;
+constexpr uint32_t kVkEscape = 27;
+constexpr uint32_t kVkSpace = 32;
+constexpr uint32_t kVkLeft = 37;
+constexpr uint32_t kVkUp = 38;
+constexpr uint32_t kVkDown = 40;
+constexpr uint32_t kVkLeftControl = 162;
+constexpr int32_t kCtrlSpaceOnly = 1002;
+
+bool IsLeftCtrl(uint32_t vk) { return vk == kVkControl || vk == kVkLeftControl; }
+
+bool PopupVisible() { return Popup != nullptr && Popup->IsVisible() == 1; }
+
+void Learn(Char* word, int32_t delta) {
+  if (Settings().GetInt(u"LearnModeOn", 0) == 0 || Dictionary == nullptr) return;
+  Dictionary->InsertWord(word, delta);
+}
+
+// Types the missing letters of the highlighted suggestion (and a blank for
+// Space) in place of the accepting key.
+KeyOutcome Accept(uint32_t vk) {
+  if (!PopupVisible()) {
+    ResetWord();
+    return KeyOutcome::kPassOn;
+  }
+  const int32_t i = Popup->SelectedIndex();
+  if (i < 0 || i >= Popup->ItemCount() || SuggestionSlots == nullptr) {
+    ResetWord();
+    return KeyOutcome::kPassOn;
+  }
+  Char* slot = SuggestionSlots[i];
+  LearnAccepted(slot);
+  const int32_t n = CurrentWord.length;
+  // Released so that the typed letters are not taken as shortcuts.
+  Keyboard::KeyUp(kVkMenu);
+  Keyboard::KeyUp(kVkControl);
+  Keyboard& keyboard = GlobalKeyboard();
+  if (n <= StrLen(slot)) {
+    for (const Char* p = slot + n; *p != 0; ++p) keyboard.TypeChar(*p);
+  }
+  if (vk == kVkSpace) keyboard.TypeChar(u' ');
+  ResetWord();
+  return KeyOutcome::kSwallow;
+}
+
+KeyOutcome OtherKey(uint32_t vk) {
+  if (vk == kVkEscape) {
+    if (!PopupVisible()) {
+      ResetWord();
+      return KeyOutcome::kPassOn;
+    }
+    Popup->Hide();
+    if (SuggestionSlots != nullptr) {
+      for (int32_t i = 0; i < Popup->ItemCount(); ++i) LearnRejected(SuggestionSlots[i]);
+    }
+    return KeyOutcome::kSwallow;  // the word goes on
+  }
+  if (IsLeftCtrl(vk)) return KeyOutcome::kPassOn;  // kept for Ctrl+Space
+  ResetWord();
+  return KeyOutcome::kPassOn;
+}
+
+}  // namespace
+
+void LearnAccepted(Char* word) { Learn(word, +1); }
+void LearnRejected(Char* word) { Learn(word, -1); }
+
+KeyOutcome HandleKeyEvent(const KeyEvent& event) {
+  Os().InvalidateMainWindow(false);
+  PropertiesBag& settings = Settings();
+  if (settings.GetInt(u"ApplicationEnabled", 1) == 0) return KeyOutcome::kPassOn;
+  const int32_t enterSelect = settings.GetInt(u"EnterSelect", 1);
+  const int32_t tabSelect = settings.GetInt(u"TabSelect", 0);
+  const int32_t spaceSelect = settings.GetInt(u"SpaceSelect", 1);
+
+  // The program's own typing, and any other program's, is never the user's.
+  if ((event.flags & kLlkhfInjected) != 0) return KeyOutcome::kPassOn;
+
+  const uint32_t vk = event.vkCode;
+  const bool up = (event.flags & kLlkhfUp) != 0;
+  if (IsLeftCtrl(vk)) CtrlDown = up ? 0 : 1;
+  if (vk == kVkSpace) SpaceDown = up ? 0 : 1;
+
+  if (CtrlDown != 0 && SpaceDown != 0) {
+    Char expansion[kExpansionUnits];
+    if (FindExpansion(CurrentWord.text, expansion)) {
+      ErasePattern();
+      ResetWord();
+      TypeText(expansion);
+      return KeyOutcome::kSwallow;
+    }
+    if (settings.GetInt(u"ShowCondition", 1003) == kCtrlSpaceOnly && vk == kVkSpace) {
+      UpdateSuggestions();
+      SpaceDown = 0;
+      CtrlDown = 0;
+      return KeyOutcome::kSwallow;
+    }
+  }
+
+  if (up) return KeyOutcome::kPassOn;
+
+  if (IsWordKey(event.scanCode)) {
+    AppendChar(KeyChar(event.scanCode));
+    UpdateSuggestions();  // also when the word was full
+    return KeyOutcome::kPassOn;
+  }
+  if (CurrentWord.length == 0) return KeyOutcome::kPassOn;
+
+  if (vk == kVkLeft || vk == kVkBack) {
+    RemoveLastChar();
+    UpdateSuggestions();
+    return KeyOutcome::kPassOn;
+  }
+  if (vk == kVkUp || vk == kVkDown) {
+    if (!PopupVisible()) {
+      ResetWord();
+      return KeyOutcome::kPassOn;
+    }
+    if (vk == kVkUp) {
+      Popup->SelectPrevious();
+    } else {
+      Popup->SelectNext();
+    }
+    Popup->Refresh();
+    return KeyOutcome::kSwallow;
+  }
+
+  // Read guard: a key pressed right after the popup appeared was meant for
+  // the application, not for the popup the user had no time to read. The
+  // difference is taken in 32 bits and compared signed, so it survives the
+  // tick counter wrapping around.
+  const uint32_t shownTick = Popup != nullptr ? Popup->ShownTick : 0;
+  const int32_t sinceShown = static_cast<int32_t>(Os().TickCount() - shownTick);
+  if (sinceShown <= settings.GetInt(u"PopupReadTime", 200)) return OtherKey(vk);
+
+  int32_t enabled = -1;
+  if (vk == kVkEnter) enabled = enterSelect;
+  if (vk == kVkSpace) enabled = spaceSelect;
+  if (vk == kVkTab) enabled = tabSelect;
+  if (enabled < 0) return OtherKey(vk);
+  if (enabled == 0) {
+    ResetWord();
+    return KeyOutcome::kPassOn;
+  }
+  return Accept(vk);
+}
+
+}  // namespace ql
