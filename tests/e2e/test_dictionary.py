@@ -4,9 +4,12 @@ list with the user's custom words applied, and never without learning."""
 
 import os
 import struct
+import time
 import unittest
 
-from quillo_e2e import QuilloTestCase
+from quillo_e2e import PATIENCE, POLL, QuilloTestCase, Timeout
+
+IDOK = 1
 
 WORD_LIST_VERSION = 258
 ENTRY_BYTES = 104
@@ -68,6 +71,51 @@ class LearnedList(QuilloTestCase):
         self.assertEqual(saved, read_word_list(self.program.file("ro.bin")))
         self.assertIn("\u0219i", dict(saved))
         self.assertFalse(os.path.exists(self.program.file("en_cst.bin")))
+
+
+class BrokenLists(QuilloTestCase):
+    """Message boxes are what these tests wait for, so they poll by
+    themselves instead of through the harness, which fails on such a box."""
+
+    def titles(self):
+        rc, output = self.harness.control("windows")
+        return [line.split("\t", 2)[2] for line in output.splitlines() if line.count("\t") >= 2]
+
+    def wait_for_box(self, quillo, title):
+        deadline = time.monotonic() + PATIENCE
+        while title not in self.titles():
+            if quillo.poll() is not None:
+                self.fail("Quillo.exe ended with %d without a box titled %r" % (quillo.returncode, title))
+            if time.monotonic() > deadline:
+                raise Timeout("no box titled %r" % title)
+            time.sleep(POLL)
+        self.assertEqual(self.harness.control("dialog-button", IDOK, IDOK)[0], 0)
+
+    def test_a_missing_base_list_ends_the_program_with_102(self):
+        os.remove(self.program.file("ro.bin"))
+        quillo = self.start_quillo({"Language": 24}, wait=False)
+        self.wait_for_box(quillo, "Fatal Error")
+        deadline = time.monotonic() + PATIENCE
+        while quillo.poll() is None:
+            if time.monotonic() > deadline:
+                raise Timeout("Quillo.exe did not end after the message")
+            time.sleep(POLL)
+        self.assertEqual(quillo.returncode, 102)
+
+    def test_a_damaged_learned_list_is_kept_aside_and_the_base_list_used(self):
+        learned = self.program.file("en_cst.bin")
+        with open(self.program.file("en.bin"), "rb") as f:
+            damaged = f.read()[:5000]  # ends in the middle of an entry
+        with open(learned, "wb") as f:
+            f.write(damaged)
+        quillo = self.start_quillo({"LearnModeOn": 1}, wait=False)
+        self.wait_for_box(quillo, "Quillo!")
+        self.wait_for_main_window(quillo)
+        with open(learned + ".damaged", "rb") as f:
+            self.assertEqual(f.read(), damaged)
+        self.harness.control("close", check=True)
+        self.assertEqual(self.harness.wait_for_exit(quillo, "Quillo.exe to end after WM_CLOSE"), 0)
+        self.assertEqual(read_word_list(learned), read_word_list(self.program.file("en.bin")))
 
 
 if __name__ == "__main__":
