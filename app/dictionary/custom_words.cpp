@@ -151,7 +151,7 @@ void FreqDictionary::ApplyCustomWordsFile() {
       }
     }
     line[len] = 0;
-    if (error == nullptr && len > 0 && line[0] != u';') {
+    if (error == nullptr && line[0] != 0 && line[0] != u';') {
       const int comma = StrIndexOf(line, u',');
       if (comma < 0) {
         error = u"The format of the custom words file is not valid!(coma (,) not found!)";
