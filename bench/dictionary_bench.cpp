@@ -197,12 +197,35 @@ void BM_ReadBytes_Full100k(benchmark::State& state) {
   }
 }
 
+// A language switch: the English list loaded again with 500 custom words
+// applied on top (each removes, ranks its neighbours and inserts).
+void BM_ReloadWithCustomWords_English(benchmark::State& state) {
+  Fixture& f = TheFixture();
+  const std::string folder = f.enFolder + "custom/";
+  std::filesystem::create_directories(folder);
+  std::filesystem::copy_file(f.enFolder + "en.bin", folder + "en.bin", std::filesystem::copy_options::overwrite_existing);
+  std::u16string text = u"\uFEFF";
+  for (int i = 0; i < 500; ++i) {
+    std::u16string word = u"co";
+    for (int v = i; v > 0 || word.size() == 2; v /= 26) word += static_cast<Char>(u'a' + v % 26);
+    text += word + u"x," + static_cast<Char>(u'1' + i % 3) + u"\r\n";
+  }
+  std::ofstream(folder + "custom_words.txt", std::ios::binary)
+      .write(reinterpret_cast<const char*>(text.data()), static_cast<std::streamsize>(2 * text.size()));
+  auto d = f.Open(folder);
+  for (auto _ : state) {
+    d->ReloadWordLists();
+    benchmark::DoNotOptimize(d->Count());
+  }
+}
+
 BENCHMARK(BM_GetMatches_English)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetMatches_Full100k)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExchangeSort_English)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExchangeSort_Full100k)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load_Full100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadBytes_Full100k)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReloadWithCustomWords_English)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace ql::bench
