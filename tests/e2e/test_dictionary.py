@@ -52,6 +52,13 @@ class LearnedList(QuilloTestCase):
         saved = read_word_list(learned)
         self.assertEqual(saved, sorted(base + [("quillo", best_qui + 20)], key=lambda e: e[0].encode("utf-16-be")))
         self.assertIsNone(quillo.poll(), "the program ended on WM_ENDSESSION by itself")
+        # The exit saves once more, replacing the file just written.
+        os.utime(learned, (0, 0))
+        self.harness.control("close", check=True)
+        self.assertEqual(self.harness.wait_for_exit(quillo, "Quillo.exe to end after WM_CLOSE"), 0)
+        self.assertNotEqual(os.stat(learned).st_mtime, 0, "the exit did not save the learned list")
+        self.assertEqual(read_word_list(learned), saved)
+        self.assertEqual([f for f in os.listdir(self.program.path) if f.endswith(".tmp")], [])
 
     def test_without_learning_no_list_is_written(self):
         quillo = self.start_quillo({"LearnModeOn": 0, "Language": 24})
