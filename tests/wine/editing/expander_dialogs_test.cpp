@@ -273,6 +273,23 @@ TEST_F(ExpanderDialogs, DoubleClickEditsTheRowInPlace) {
   EXPECT_EQ(FileSize(), 12 + 1000 * 3);
 }
 
+TEST_F(ExpanderDialogs, OverlongStoredPatternIsShownWholeAndComesBackCut) {
+  // Only a file written elsewhere holds a pattern this long.
+  store_.SetText(Utf16(kLongPattern.c_str()), u"long");
+  OpenConfigurator();
+  Select(3);
+  DialogScript script([](DialogScript& s) {
+    HWND d = s.Dialog(L"Edit Pattern...");
+    if (d == nullptr) return;
+    s.Expect(ItemText(d, IDC_PATTERN_EDIT) == kLongPattern, "the whole pattern in its field");
+    PostClick(d, IDOK);
+  });
+  Command(IDC_EXPANDER_EDIT);
+  script.Check();
+  EXPECT_EQ(std::wstring(Wide(store_.TextKeyAt(3))), kLongPattern.substr(0, 49));
+  EXPECT_EQ(Cell(3, 0), kLongPattern.substr(0, 49));
+}
+
 TEST_F(ExpanderDialogs, EditAllowsAnotherCaseButRefusesAnotherEntrysPattern) {
   OpenConfigurator();
   Select(2);
