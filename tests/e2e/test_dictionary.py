@@ -10,6 +10,7 @@ import unittest
 from quillo_e2e import PATIENCE, POLL, QuilloTestCase, Timeout
 
 IDOK = 1
+IDM_DICT_ROMANIAN = 20103
 
 WORD_LIST_VERSION = 258
 ENTRY_BYTES = 104
@@ -78,6 +79,20 @@ class LearnedList(QuilloTestCase):
         self.assertEqual(saved, read_word_list(self.program.file("ro.bin")))
         self.assertIn("\u0219i", dict(saved))
         self.assertFalse(os.path.exists(self.program.file("en_cst.bin")))
+
+
+class LanguageSwitch(QuilloTestCase):
+    def test_switching_language_with_learning_saves_the_old_list_first(self):
+        base = read_word_list(self.program.file("en.bin"))
+        quillo = self.start_quillo({"LearnModeOn": 1, "Language": 9})
+        english = self.program.file("en_cst.bin")
+        self.harness.control("command", IDM_DICT_ROMANIAN, check=True)
+        self.harness.wait_until(lambda: os.path.exists(english), "en_cst.bin to be written at the switch")
+        self.assertEqual(read_word_list(english), base)
+        self.assertFalse(os.path.exists(self.program.file("ro_cst.bin")))
+        self.harness.control("close", check=True)
+        self.assertEqual(self.harness.wait_for_exit(quillo, "Quillo.exe to end after WM_CLOSE"), 0)
+        self.assertEqual(read_word_list(self.program.file("ro_cst.bin")), read_word_list(self.program.file("ro.bin")))
 
 
 class BrokenLists(QuilloTestCase):
