@@ -126,7 +126,8 @@ int FakePlatform::KeyboardLayoutList(int cap, uintptr_t* list) {
   return i;
 }
 
-uintptr_t FakePlatform::SetThreadTimer(uintptr_t, uint32_t periodMs, TimerCallback callback) {
+uintptr_t FakePlatform::SetThreadTimer(uintptr_t requestedId, uint32_t periodMs, TimerCallback callback) {
+  lastTimerRequestedId = requestedId;
   for (Timer& t : timers_) {
     if (!t.active) {
       t = Timer{nextTimerId_++, periodMs, now + periodMs, callback, true};

@@ -73,6 +73,9 @@ class FakePlatform : public Platform {
   // Fires every timer that is due now, once, as one dispatch of the loop.
   void DispatchTimers();
   int ActiveTimerCount() const;
+  // The identifier asked for by the last SetThreadTimer (the platform ignores
+  // it, as Windows does for timers without a window).
+  uintptr_t lastTimerRequestedId = 0;
 
   // Helpers for tests.
   void SetFile(const std::u16string& path, std::vector<uint8_t> bytes) { files[path] = std::move(bytes); }

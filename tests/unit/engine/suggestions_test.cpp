@@ -88,6 +88,7 @@ TEST_F(SuggestionsTest, AppearsAfterTheWaitSinceTheLastLetterAndEachLetterRestar
   Type(u"e");
   EXPECT_EQ(os.ActiveTimerCount(), 1);
   EXPECT_NE(ShowDelayTimer, 0u);
+  EXPECT_EQ(os.lastTimerRequestedId, 10001u);
   os.Advance(200);
   Type(u"r");
   EXPECT_EQ(os.ActiveTimerCount(), 1);
