@@ -1,0 +1,129 @@
+"""The suggestion popup seen from outside the program: when it appears, where
+(at the caret of the application typed into, which keeps the foreground),
+how opaque it ends up, that a mouse click anywhere takes it away or keeps it
+from coming, and that excluded windows and processes never get it. The state
+of the windows comes from popup_probe.exe, the popup's visibility on screen
+from X."""
+
+import os
+import subprocess
+import time
+import unittest
+
+from quillo_e2e import QuilloTestCase
+
+TARGET_TITLE = "Quillo e2e target"
+LONG_WAIT_MS = 3000
+
+
+class Popup(QuilloTestCase):
+    def probe(self):
+        # Through a file: Wine's background processes would hold a pipe open.
+        out_path = os.path.join(self.workdir, "probe.out")
+        with open(out_path, "wb") as out:
+            rc = subprocess.call(["wine", os.path.join(self.harness.bin, "popup_probe.exe")],
+                                 stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, timeout=60)
+        with open(out_path, "rb") as f:
+            output = f.read().decode("utf-8", errors="replace")
+        self.assertEqual(rc, 0, output)
+        state = {}
+        for line in output.splitlines():
+            key, _, rest = line.strip().partition(" ")
+            state[key] = rest
+        return state
+
+    def popup_on_screen(self):
+        return self.harness.x_search("^SmartPopup$")
+
+    def popup_fully_shown(self):
+        fields = self.probe().get("popup", "none").split()
+        return len(fields) == 7 and fields[0] == "1" and fields[6] == "153"
+
+    def stays_away(self, seconds):
+        """Polls for the given time that the popup does not appear."""
+        deadline = time.monotonic() + seconds
+        while time.monotonic() < deadline:
+            self.assertFalse(self.popup_on_screen(), "the popup appeared")
+            time.sleep(0.2)
+
+    def stop_everything(self):
+        """Ends the program and the target, and forgets the target's reports,
+        so that the next round starts afresh."""
+        self.harness.stop_all()
+        for name in ("target-text.txt", "target-keys.txt"):
+            try:
+                os.remove(os.path.join(self.workdir, name))
+            except FileNotFoundError:
+                pass
+
+    def click_into(self, target):
+        # Another spot than the focusing click, so it is no double click.
+        subprocess.run(["xdotool", "mousemove", "--window", target.window, "420", "260", "click", "1"],
+                       stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+
+    def test_waits_then_opens_at_the_caret_without_taking_the_foreground(self):
+        self.start_quillo({"PopupWaitTime": LONG_WAIT_MS})
+        target = self.start_target()
+        target.type("bec")
+        typed = time.monotonic()
+        target.wait_for_text("bec")
+        self.assertFalse(self.popup_on_screen(), "the popup came before the wait was over")
+        self.harness.wait_until(self.popup_on_screen, "the popup to appear")
+        self.assertGreater(time.monotonic() - typed, LONG_WAIT_MS / 1000.0 - 0.5)
+        self.harness.wait_until(self.popup_fully_shown, lambda: "full opacity (%r)" % self.probe())
+
+        state = self.probe()
+        self.assertEqual(state["foreground"], TARGET_TITLE)
+        caret = state["caret"].split()
+        popup = state["popup"].split()
+        self.assertEqual(len(caret), 2, state)
+        self.assertEqual(popup[1:3], caret, "the popup's top-left corner is the caret's bottom-left corner")
+        shot = os.path.join(self.harness.bin, os.pardir, "e2e-artefacts", "popup-at-caret.png")
+        os.makedirs(os.path.dirname(shot), exist_ok=True)
+        subprocess.run(["import", "-window", "root", shot], stdin=subprocess.DEVNULL, capture_output=True,
+                       timeout=60)
+        print("screenshot kept at %s" % os.path.abspath(shot))
+
+        # The next letter updates the open popup at once. It is placed while
+        # the hook handles the key, before the target has moved its caret, so
+        # it stays on the caret's line, at most one letter behind.
+        target.key("a")
+        target.wait_for_text("beca")
+        state = self.probe()
+        popup, caret = state["popup"].split(), state["caret"].split()
+        self.assertEqual(popup[0], "1")
+        self.assertEqual(popup[2], caret[1])
+        self.assertLessEqual(int(popup[1]), int(caret[0]))
+        self.assertTrue(self.popup_on_screen())
+
+    def test_a_click_hides_the_popup_and_a_click_during_the_wait_keeps_it_away(self):
+        self.start_quillo({"PopupWaitTime": 300})
+        target = self.start_target()
+        target.type("bec")
+        self.harness.wait_until(self.popup_on_screen, "the popup to appear")
+        self.click_into(target)
+        self.harness.wait_until(lambda: not self.popup_on_screen(), "the popup to go after the click")
+
+        self.stop_everything()
+        self.start_quillo({"PopupWaitTime": LONG_WAIT_MS})
+        target = self.start_target()
+        target.type("bec")
+        self.click_into(target)
+        target.wait_for_text("bec")
+        self.stays_away(LONG_WAIT_MS / 1000.0 + 2)
+
+    def test_excluded_windows_and_processes_get_no_popup(self):
+        for ints, texts in (({"FilterWindows": 1}, {"WindowNames": "notepad;quillo e2e target;calc"}),
+                            ({"FilterProcesses": 1}, {"ProcessNames": "winword.exe;E2E_TARGET.EXE"})):
+            with self.subTest(ints=ints):
+                ints = dict(ints, PopupWaitTime=200)
+                self.start_quillo(ints, texts)
+                target = self.start_target()
+                target.type("bec")
+                target.wait_for_text("bec")
+                self.stays_away(2.5)
+                self.stop_everything()
+
+
+if __name__ == "__main__":
+    unittest.main()
