@@ -24,6 +24,9 @@ void OpenUserGuide() { OpenHelpPage(nullptr); }
 
 void CreateStartWithWindows() { AddStartWithWindows(); }
 
+// The warning box's answer matters to no one here.
+void CheckLayoutWhenSwitchedOn() { CheckKeyboardLayout(); }
+
 ShellActions ProgramActions() {
   ShellActions actions;
   actions.applySettings = ApplySettings;
@@ -34,6 +37,7 @@ ShellActions ProgramActions() {
   actions.endProgram = EndProgram;
   actions.showSettingsDialog = ShowSettings;
   actions.openUserGuide = OpenUserGuide;
+  actions.checkKeyboardLayout = CheckLayoutWhenSwitchedOn;
   return actions;
 }
 
