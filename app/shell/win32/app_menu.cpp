@@ -1,6 +1,7 @@
 #include "shell/win32/app_menu.h"
 
 #include "common/win32/program_handles.h"
+#include "dictionary/win32/add_word_dialog.h"
 #include "i18n/language_packs.h"
 #include "shell/menu_commands.h"
 #include "shell/win32/apply_settings.h"
@@ -9,6 +10,7 @@
 #include "shell/win32/registry.h"
 #include "shell/win32/settings_dialog.h"
 #include "shell/win32/tray.h"
+#include "store/win32/expander_dialogs.h"
 
 namespace ql {
 
@@ -27,6 +29,10 @@ void CreateStartWithWindows() { AddStartWithWindows(); }
 // The warning box's answer matters to no one here.
 void CheckLayoutWhenSwitchedOn() { CheckKeyboardLayout(); }
 
+void ShowAddWord() { ShowAddWordDialog(); }
+
+void ShowExpander() { ShowExpanderConfigDialog(MainWindow); }
+
 ShellActions ProgramActions() {
   ShellActions actions;
   actions.applySettings = ApplySettings;
@@ -38,6 +44,8 @@ ShellActions ProgramActions() {
   actions.showSettingsDialog = ShowSettings;
   actions.openUserGuide = OpenUserGuide;
   actions.checkKeyboardLayout = CheckLayoutWhenSwitchedOn;
+  actions.showAddWordDialog = ShowAddWord;
+  actions.showExpanderConfig = ShowExpander;
   return actions;
 }
 

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "common/win32/program_handles.h"
+#include "resources/resource.h"
 #include "shell/win32/apply_settings.h"
 #include "shell/win32/main_window.h"
 #include "store/settings.h"
@@ -80,43 +81,68 @@ TEST_F(MainWindowCommandTest, HelpOpensTheUserGuideWithoutASection) {
   EXPECT_EQ(address.rfind(u"https://", 0), 0u);
 }
 
-HWND OpenSettingsDialog() {
-  HWND dialog = nullptr;
+// The visible dialog of this thread that holds a control with the given id.
+HWND OpenDialogWith(int control) {
+  struct Search {
+    int control;
+    HWND found;
+  } search{control, nullptr};
   EnumThreadWindows(
       GetCurrentThreadId(),
-      [](HWND window, LPARAM found) -> BOOL {
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
         wchar_t name[32];
         GetClassNameW(window, name, 32);
-        if (lstrcmpW(name, L"#32770") == 0 && IsWindowVisible(window)) {
-          *reinterpret_cast<HWND*>(found) = window;
+        if (lstrcmpW(name, L"#32770") == 0 && IsWindowVisible(window) && GetDlgItem(window, s->control) != nullptr) {
+          s->found = window;
           return FALSE;
         }
         return TRUE;
       },
-      reinterpret_cast<LPARAM>(&dialog));
-  return dialog;
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
 }
 
+int WantedControl = 0;
 HWND SeenDialog = nullptr;
 HWND SeenOwner = nullptr;
 
-TEST_F(MainWindowCommandTest, SettingsCommandRunsTheDialogOwnedByTheMainWindow) {
-  SeenDialog = nullptr;
-  // The dialog is modal: a thread timer, served by its own loop, closes it.
-  UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
-    HWND dialog = OpenSettingsDialog();
-    if (dialog == nullptr) return;
-    KillTimer(nullptr, id);
-    SeenDialog = dialog;
-    SeenOwner = GetWindow(dialog, GW_OWNER);
-    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
-  });
-  Send(20104);
-  KillTimer(nullptr, timer);
-  EXPECT_NE(SeenDialog, nullptr);
-  EXPECT_EQ(SeenOwner, MainWindow);
-  EXPECT_FALSE(IsWindow(SeenDialog));
+TEST_F(MainWindowCommandTest, DialogCommandsRunTheirDialogModally) {
+  PropertiesBag patterns;
+  ExpanderPatterns = &patterns;
+  struct Case {
+    WORD command;
+    int control;  // a control only that dialog has
+    bool ownedByMainWindow;
+  } cases[] = {
+      {20104, IDC_SHOW_AFTER_3, true},
+      {20108, IDC_ADD_WORD_EDIT, false},  // the add-word dialog has no owner
+      {20119, IDC_EXPANDER_LIST, true},
+  };
+  for (const Case& c : cases) {
+    WantedControl = c.control;
+    SeenDialog = nullptr;
+    SeenOwner = nullptr;
+    // The dialog is modal: a thread timer, served by its own loop, closes it.
+    UINT_PTR timer = SetTimer(nullptr, 0, 50, [](HWND, UINT, UINT_PTR id, DWORD) {
+      HWND dialog = OpenDialogWith(WantedControl);
+      if (dialog == nullptr) return;
+      KillTimer(nullptr, id);
+      SeenDialog = dialog;
+      SeenOwner = GetWindow(dialog, GW_OWNER);
+      PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+    });
+    Send(c.command);
+    KillTimer(nullptr, timer);
+    EXPECT_NE(SeenDialog, nullptr) << c.command;
+    EXPECT_FALSE(IsWindow(SeenDialog)) << c.command << ": the command returned before its dialog ended";
+    if (c.ownedByMainWindow) {
+      EXPECT_EQ(SeenOwner, MainWindow) << c.command;
+    }
+  }
+  ExpanderPatterns = nullptr;
   EXPECT_EQ(Settings().IntEntryCount(), 0);
+  EXPECT_EQ(patterns.TextEntryCount(), 0);
 }
 
 TEST_F(MainWindowCommandTest, ExitDestroysTheMainWindowAndPostsQuit) {
