@@ -176,7 +176,7 @@ TEST_F(ApplicationMenuTest, StartWithWindowsIsCheckedByTheRunValueAndFlipsIt) {
   SendMessageW(MainWindow, WM_COMMAND, 20107, 0);
   EXPECT_FALSE(IsStartWithWindowsOn());
   EXPECT_FALSE(CurrentMenu()[8].checked);
-  EXPECT_EQ(Settings().IntEntryCount(), 0);
+  EXPECT_EQ(Settings().IntEntryCount(), test::kQuietIntKeys);
 }
 
 }  // namespace

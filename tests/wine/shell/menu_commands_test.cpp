@@ -67,7 +67,7 @@ TEST_F(MainWindowCommandTest, TheHighWordOfTheCommandIsIgnored) {
 
 TEST_F(MainWindowCommandTest, UnknownCommandsChangeNothing) {
   for (WORD command : {WORD{0}, WORD{1}, WORD{2}, WORD{20100}, WORD{20120}, WORD{55031}, WORD{65535}}) Send(command);
-  EXPECT_EQ(Settings().IntEntryCount(), 0);
+  EXPECT_EQ(Settings().IntEntryCount(), test::kQuietIntKeys);
   EXPECT_FALSE(Applied());
   EXPECT_TRUE(IsWindow(MainWindow));
 }
@@ -141,7 +141,7 @@ TEST_F(MainWindowCommandTest, DialogCommandsRunTheirDialogModally) {
     }
   }
   ExpanderPatterns = nullptr;
-  EXPECT_EQ(Settings().IntEntryCount(), 0);
+  EXPECT_EQ(Settings().IntEntryCount(), test::kQuietIntKeys);
   EXPECT_EQ(patterns.TextEntryCount(), 0);
 }
 

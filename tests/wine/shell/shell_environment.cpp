@@ -57,6 +57,8 @@ void ResetProgramState() {
   Char missing[kSettingsPathUnits];
   BuildDataFilePath(missing, kSettingsPathUnits, u"no_such_settings_file.dat");
   Settings().LoadFile(missing);
+  Settings().SetInt(u"RequiredLayoutNotInstalled", 0);
+  Settings().SetInt(u"UnsupportedLayoutWarning", 0);
   CurrentGuiLanguage = kGuiEnglish;
   OpenedAddresses.clear();
 }

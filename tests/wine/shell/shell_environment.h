@@ -4,6 +4,7 @@
 // tray icon.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -15,7 +16,11 @@ namespace ql::test {
 // Addresses the shell asked to open instead of starting a browser.
 extern std::vector<std::u16string> OpenedAddresses;
 
-// Empties Settings and selects the English interface.
+// Settings that every test holds: the layout warnings are silenced (they
+// would open a modal box, since the Romanian layout is missing here).
+inline constexpr int32_t kQuietIntKeys = 2;
+
+// Empties Settings but for the quiet keys and selects the English interface.
 void ResetProgramState();
 
 // Serves the thread's messages for about ms milliseconds, or until done()
