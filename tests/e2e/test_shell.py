@@ -15,6 +15,10 @@ SHOW_ON_CTRL_SPACE = 1002
 CAPTION = "Quillo! - 1.38.002 ["
 
 
+def differing_pixels(a, b):
+    return sum(1 for i in range(0, min(len(a), len(b)), 3) if a[i:i + 3] != b[i:i + 3])
+
+
 def grab(x, y, width, height, keep=None):
     """The screen's pixels in a rectangle, as raw RGB bytes; keep saves the
     whole screen as a PNG too."""
@@ -109,14 +113,17 @@ class TrayIcon(ShellTestCase):
         x, y, width, height = self.open_menu(tray, 1)
         self.xdotool("mousemove", x + width // 2, y + 10, "click", 1)
         self.assertEqual(self.wait_for_tip(" - is DISABLED! "), "Quillo! - 1.38.002 [Free Edition] - is DISABLED! ")
-        disabled_icon = self.harness.wait_until(lambda: (lambda shot: shot if shot != enabled_icon else None)(grab(*area)),
-                                                "the tray icon to change")
-        self.assertNotEqual(disabled_icon, enabled_icon)
+        # The 16 x 16 icon: the disabled one differs in most of its pixels.
+        self.harness.wait_until(lambda: differing_pixels(self.steady_grab(area), enabled_icon) > 100,
+                                "the tray icon to change")
 
         # On again, and the other dictionary: the tip follows every change.
         self.harness.control("command", IDM_TOGGLE_ENABLED, check=True)
         self.wait_for_tip(" [Lang: EN]")
-        self.harness.wait_until(lambda: self.steady_grab(area) == enabled_icon, "the enabled icon again")
+        # Wine's tray blends the new icon over the old one, so the transparent
+        # corners keep a trace of the disabled icon.
+        self.harness.wait_until(lambda: differing_pixels(self.steady_grab(area), enabled_icon) < 30,
+                                "the enabled icon again")
         self.harness.control("command", IDM_DICT_ROMANIAN, check=True)
         self.wait_for_tip(" [Lang: RO]")
 
@@ -173,8 +180,12 @@ class DiagnosticWindow(ShellTestCase):
         os.makedirs(artifacts, exist_ok=True)
         shutil.copy(shot, os.path.join(artifacts, "diagnostic_window.png"))
 
+        # Typing clicks into the target first, and a click anywhere ends the
+        # word: the report then shows the two new letters only.
         target.type("lo")
-        self.harness.wait_until(lambda: self.word_line_extent(client) > typed, "the report to show two more letters")
+        target.wait_for_text("hello")
+        self.harness.wait_until(lambda: empty < self.word_line_extent(client) < typed,
+                                "the report to show the two letters typed after the click")
         target.type(" ")
         target.wait_for_text("hello ")
         self.harness.wait_until(lambda: self.word_line_extent(client) == empty,
