@@ -38,8 +38,6 @@ TEST_F(MainWindowCommandTest, SettingCommandsStoreTheirValueAndApplyIt) {
       {20106, u"LearnModeOn", 0},        {20109, u"PopupFontSize", 1},      {20112, u"PopupFontSize", 4},
       {55004, u"GuiLanguage", 4},        {55000, u"GuiLanguage", 0},
   };
-  // Wine offers no Romanian layout: the warning about it would wait for a click.
-  Settings().SetInt(u"RequiredLayoutNotInstalled", 0);
   for (const Case& c : cases) {
     LastAppliedLanguage = kNotApplied;
     Send(c.command);
@@ -58,7 +56,6 @@ TEST_F(MainWindowCommandTest, DelayCommandsStoreWithoutApplying) {
 }
 
 TEST_F(MainWindowCommandTest, TheHighWordOfTheCommandIsIgnored) {
-  Settings().SetInt(u"RequiredLayoutNotInstalled", 0);  // as above
   Send(20103, 1);  // as from an accelerator
   EXPECT_EQ(Settings().GetInt(u"Language", -1), 24);
   Send(20102, BN_CLICKED);
