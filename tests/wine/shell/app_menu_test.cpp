@@ -8,6 +8,7 @@
 #include "i18n/language_packs.h"
 #include "shell/win32/app_menu.h"
 #include "shell/win32/registry.h"
+#include "shell/win32/tray.h"
 #include "store/settings.h"
 #include "wine/shell/shell_environment.h"
 
@@ -177,6 +178,39 @@ TEST_F(ApplicationMenuTest, StartWithWindowsIsCheckedByTheRunValueAndFlipsIt) {
   EXPECT_FALSE(IsStartWithWindowsOn());
   EXPECT_FALSE(CurrentMenu()[8].checked);
   EXPECT_EQ(Settings().IntEntryCount(), test::kQuietIntKeys);
+}
+
+// What the tray notice opened: the item count of the tracked menu, read from
+// inside its own modal loop, which a thread timer then ends.
+int TrackedItems = -1;
+
+void CALLBACK ReadTrackedMenu(HWND, UINT, UINT_PTR id, DWORD) {
+  HWND popup = FindWindowW(L"#32768", nullptr);
+  if (popup == nullptr || !IsWindowVisible(popup)) return;
+  KillTimer(nullptr, id);
+  HMENU menu = reinterpret_cast<HMENU>(SendMessageW(popup, MN_GETHMENU, 0, 0));
+  TrackedItems = menu != nullptr ? GetMenuItemCount(menu) : -2;
+  EndMenu();
+}
+
+int TrayNotice(LPARAM mouseMessage) {
+  TrackedItems = -1;
+  UINT_PTR timer = SetTimer(nullptr, 0, 50, ReadTrackedMenu);
+  SendMessageW(MainWindow, WM_TRAY_NOTIFY, kTrayIconId, mouseMessage);
+  // A menu that was not opened leaves the timer waiting; give it time to
+  // find one that opened late.
+  if (TrackedItems == -1) test::PumpUntil([] { return TrackedItems != -1; }, 300);
+  KillTimer(nullptr, timer);
+  return TrackedItems;
+}
+
+TEST_F(ApplicationMenuTest, EitherButtonReleaseOnTheIconTracksTheMenuAndNothingElseDoes) {
+  EXPECT_EQ(TrayNotice(WM_LBUTTONUP), 20);
+  EXPECT_EQ(TrayNotice(WM_RBUTTONUP), 20);
+  for (LPARAM other : {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MOUSEMOVE,
+                       WM_MBUTTONUP, WM_CONTEXTMENU}) {
+    EXPECT_EQ(TrayNotice(other), -1) << other;
+  }
 }
 
 }  // namespace
