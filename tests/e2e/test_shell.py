@@ -92,6 +92,8 @@ class TrayIcon(ShellTestCase):
     def test_left_and_right_button_open_the_same_menu(self):
         self.start_quillo()
         tray = self.tray_window()
+        rc, lines = self.probe("main-client")
+        self.assertEqual((rc, lines[0].split()[-1]), (0, "hidden"), "the main window shows without being asked to")
         seen = []
         for button in (1, 3):
             x, y, width, height = self.open_menu(tray, button)
