@@ -58,7 +58,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const uint32_t announced = static_cast<uint32_t>(data[4]) | (static_cast<uint32_t>(data[5]) << 8) |
                              (static_cast<uint32_t>(data[6]) << 16) | (static_cast<uint32_t>(data[7]) << 24);
   QL_FUZZ_CHECK(static_cast<uint32_t>(dict.Count()) <= announced);
+  QL_FUZZ_CHECK(size >= 8 + 104 * static_cast<size_t>(dict.Count()));
   const Entries loaded = CheckedEntries(dict);
+
+  // A list that loads whole holds exactly the file's entries, folded.
+  if (static_cast<uint32_t>(dict.Count()) == announced) {
+    Entries expected;
+    for (uint32_t i = 0; i < announced; ++i) {
+      const uint8_t* p = data + 8 + 104 * static_cast<size_t>(i);
+      const int32_t frequency = static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+                                                     (static_cast<uint32_t>(p[2]) << 16) |
+                                                     (static_cast<uint32_t>(p[3]) << 24));
+      std::u16string word;
+      for (int u = 0; u < kWordSlotUnits; ++u) {
+        const Char c = static_cast<Char>(p[4 + 2 * u] | (p[5 + 2 * u] << 8));
+        if (c == 0) break;
+        word.push_back(FoldChar(c));
+      }
+      expected.emplace_back(word, frequency);
+    }
+    std::sort(expected.begin(), expected.end());
+    QL_FUZZ_CHECK(expected == loaded);
+  }
 
   // Saving and reading back gives the same entries.
   QL_FUZZ_CHECK(fuzz::RunToExit([&] { dict.Save(kCopy.c_str()); }) == -1);
