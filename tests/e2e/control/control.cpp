@@ -8,6 +8,8 @@
 //   e2e_control.exe command <id>                post WM_COMMAND <id> to MainWindow
 //   e2e_control.exe dialog-button <ctl> <btn>   press button <btn> of the visible
 //                                               dialog that has a control <ctl>
+//   e2e_control.exe dialog-text <ctl> <text>    set the text of control <ctl> of the
+//                                               visible dialog that has it
 //   e2e_control.exe windows                     list visible top-level windows
 //   e2e_control.exe run <pid file> <exit file> <exe> [args...]
 //                                               start a program, write its process
@@ -108,7 +110,8 @@ int Kill(const wchar_t* pid) {
 }
 
 int Usage() {
-  fprintf(stderr, "usage: e2e_control main-window|close|end-session|command <id>|dialog-button <ctl> <btn>|windows|\n"
+  fprintf(stderr, "usage: e2e_control main-window|close|end-session|command <id>|dialog-button <ctl> <btn>|\n"
+          "       dialog-text <ctl> <text>|windows|\n"
           "       run <pid file> <exit file> <exe> [args...]|kill <pid>\n");
   return 2;
 }
@@ -133,6 +136,13 @@ int wmain(int argc, wchar_t** argv) {
     PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                  reinterpret_cast<LPARAM>(GetDlgItem(search.found, button)));
     return 0;
+  }
+  if (verb == L"dialog-text") {
+    if (argc < 4) return Usage();
+    DialogSearch search{_wtoi(argv[2]), nullptr};
+    EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr) return 1;
+    return SetDlgItemTextW(search.found, search.control, argv[3]) ? 0 : 1;
   }
   HWND main = MainWindow();
   if (main == nullptr) return 1;
