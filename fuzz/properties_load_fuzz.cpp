@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fuzz_platform.h"
+#include "store/expander_editing.h"
 #include "store/properties_bag.h"
 
 using namespace ql;
@@ -22,6 +23,28 @@ uint32_t U32At(const uint8_t* p) {
          (static_cast<uint32_t>(p[3]) << 24);
 }
 
+// The configurator shows each expansion of "expand.bin" on one line, every
+// line break as a backslash and a letter; even a loaded text made of breaks
+// only fits the display buffer whole.
+void CheckDisplayForm(const Char* expansion) {
+  std::u16string expected;
+  for (const Char* p = expansion; *p != 0; ++p) {
+    if (*p == u'\r' && p[1] == u'\n') {
+      expected += u"\\n";
+      ++p;
+    } else if (*p == u'\n') {
+      expected += u"\\n";
+    } else if (*p == u'\r') {
+      expected += u"\\r";
+    } else {
+      expected += *p;
+    }
+  }
+  static Char* const out = new Char[kDisplayFormUnits];  // exactly its size, for ASan
+  ExpansionDisplayForm(expansion, out);
+  QL_FUZZ_CHECK(expected == out);
+}
+
 void CheckWithinCapacity(const PropertiesBag& bag) {
   QL_FUZZ_CHECK(bag.TextEntryCount() >= 0 && bag.TextEntryCount() <= kPropertiesBagCapacity);
   QL_FUZZ_CHECK(bag.IntEntryCount() >= 0 && bag.IntEntryCount() <= kPropertiesBagCapacity);
@@ -34,6 +57,7 @@ void CheckWithinCapacity(const PropertiesBag& bag) {
     Char out[kPropertyTextUnits];
     bag.GetText(bag.TextKeyAt(i), u"", out);
     QL_FUZZ_CHECK(StrLen(out) < kPropertyTextUnits);
+    CheckDisplayForm(bag.TextValueAt(i));
   }
 }
 
