@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <random>
 
@@ -256,20 +257,28 @@ TEST(KeystrokeRandomTest, AMillionRandomEventsKeepEveryPromise) {
 #ifdef QL_RANDOM_TEST_COUNTS
   __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
 #endif
-  std::mt19937 random(20261218);
+  // QL_KEYSTROKE_SEED and QL_KEYSTROKE_SEGMENTS explore further runs.
+  const char* seedText = std::getenv("QL_KEYSTROKE_SEED");
+  const char* segmentsText = std::getenv("QL_KEYSTROKE_SEGMENTS");
+  const unsigned long seed = seedText != nullptr ? std::strtoul(seedText, nullptr, 10) : 20261218ul;
+  const long segments = segmentsText != nullptr ? std::strtol(segmentsText, nullptr, 10) : 20;
+  std::mt19937 random(static_cast<std::mt19937::result_type>(seed));
   Tally tally;
-  for (int segment = 0; segment < 20; ++segment) {
+  for (long segment = 0; segment < segments; ++segment) {
     RunSegment(random, 50000, tally);
-    if (::testing::Test::HasFatalFailure()) return;
+    if (::testing::Test::HasFatalFailure()) {
+      ADD_FAILURE() << "seed " << seed << ", segment " << segment;
+      return;
+    }
   }
   // The run went where it should: the popup showed, keys were swallowed,
   // suggestions were accepted and patterns expanded, the counter wrapped.
   EXPECT_GT(tally.shown, 10000);
   EXPECT_GT(tally.swallowed, 1000);
   EXPECT_GT(tally.accepted, 100);
-  EXPECT_GE(tally.wraps, 20);
-  std::printf("1000000 events: %ld swallowed, %ld accepted or expanded, popup visible before %ld, %ld wraps\n",
-              tally.swallowed, tally.accepted, tally.shown, tally.wraps);
+  EXPECT_GE(tally.wraps, segments);
+  std::printf("%ld events: %ld swallowed, %ld accepted or expanded, popup visible before %ld, %ld wraps\n",
+              segments * 50000, tally.swallowed, tally.accepted, tally.shown, tally.wraps);
 }
 
 }  // namespace
