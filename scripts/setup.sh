@@ -8,6 +8,7 @@ packages=(
   g++-mingw-w64-x86-64 binutils-mingw-w64-x86-64
   wine64 xvfb xdotool x11-utils imagemagick
   clang-14 libclang-rt-14-dev
+  nsis
 )
 
 missing=()
