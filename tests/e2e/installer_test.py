@@ -7,10 +7,12 @@ import re
 import shutil
 import struct
 import subprocess
+import time
 import unittest
 import zipfile
 
 from quillo_e2e import PATIENCE, Program, QuilloTestCase, windows_path
+from test_completion import read_word_list, suggestions
 
 VERSION = "1.38.002"
 PROGRAM_FILES = {"Quillo.exe", "tapwatch.dll", "en.bin", "ro.bin", "wordlist_credits.txt",
@@ -26,6 +28,9 @@ IDOK = 1
 WELCOME_THANKS = 1019
 ABOUT_BUILD = 1021
 IDM_ABOUT = 104
+# The keys meant for the popup wait until it has been open longer than its
+# default read time (0.2 s).
+POPUP_READ_GUARD = 0.5
 
 # Wine turns every shortcut into a desktop entry in the real home folder
 # unless its menu builder is off.
@@ -236,11 +241,15 @@ class SilentInstall(QuilloTestCase):
         self.wait_for_no_title("Willkommen!")
         self.wait_for_main_window(quillo)
 
-        # The installed copy's hook library is loaded and its hook passes
-        # typed keys on.
+        # The installed copy completes a word in another program.
+        first = suggestions(read_word_list(os.path.join(folder, "en.bin")), "bec")[0]
         target = self.start_target()
-        target.type("quill ")
-        target.wait_for_text("quill ")
+        target.type("bec")
+        h.wait_until(lambda: h.x_search("^SmartPopup$"), "the popup to appear")
+        shown = time.monotonic()
+        h.wait_until(lambda: time.monotonic() > shown + POPUP_READ_GUARD, "the popup's read guard to pass")
+        target.key("space")
+        target.wait_for_text(first + " ")
 
         # The About box in the same language.
         h.control("command", IDM_ABOUT, check=True)
