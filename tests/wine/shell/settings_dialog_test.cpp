@@ -107,6 +107,11 @@ TEST_F(SettingsDialogTest, HoldsEveryControlOfItsTemplateWithTranslatedCaptions)
   INT_PTR result = RunDialog([&](HWND dialog) {
     RECT size{0, 0, 325, 266};
     MapDialogRect(dialog, &size);
+    const DWORD dialogStyle = static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE));
+    for (DWORD bit : {DWORD{WS_POPUP}, DWORD{WS_CAPTION}, DWORD{WS_SYSMENU}, DWORD{DS_MODALFRAME}, DWORD{DS_SETFONT},
+                      DWORD{DS_FIXEDSYS}, DWORD{DS_CENTER}}) {
+      EXPECT_EQ(dialogStyle & bit, bit) << std::hex << bit;
+    }
     RECT client;
     GetClientRect(dialog, &client);
     EXPECT_EQ(client.right, size.right);
