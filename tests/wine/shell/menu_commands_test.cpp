@@ -112,6 +112,7 @@ TEST_F(MainWindowCommandTest, DialogCommandsRunTheirDialogModally) {
     int control;  // a control only that dialog has
     bool ownedByMainWindow;
   } cases[] = {
+      {104, IDC_ABOUT_BUILD, true},
       {20104, IDC_SHOW_AFTER_3, true},
       {20108, IDC_ADD_WORD_EDIT, false},  // the add-word dialog has no owner
       {20119, IDC_EXPANDER_LIST, true},
