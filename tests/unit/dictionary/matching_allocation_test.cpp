@@ -1,57 +1,20 @@
-// Matching and learning run on the keystroke path and must not allocate:
-// counted through the sanitizer runtime's allocation hooks (this binary is
-// its own, since the hooks see every allocation of the process).
+// Matching and learning run on the keystroke path and must not allocate
+// (this binary is its own, since the counter sees every allocation of the
+// process).
 #include <gtest/gtest.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <memory>
 
 #include "dictionary_test_support.h"
-
-#if defined(__SANITIZE_ADDRESS__)
-#define QL_COUNT_WITH_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define QL_COUNT_WITH_ASAN 1
-#endif
-#endif
-
-namespace {
-std::atomic<long> g_allocations{0};
-std::atomic<bool> g_counting{false};
-}  // namespace
-
-#ifdef QL_COUNT_WITH_ASAN
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
-                                                         void (*onFree)(const volatile void*));
-namespace {
-void OnMalloc(const volatile void*, size_t) {
-  if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-}
-void OnFree(const volatile void*) {}
-}  // namespace
-#endif
+#include "support/allocation_counter.h"
 
 namespace ql::test {
 namespace {
 
-template <typename Fn>
-long AllocationsDuring(Fn fn) {
-  g_allocations = 0;
-  g_counting = true;
-  fn();
-  g_counting = false;
-  return g_allocations.load();
-}
-
 using MatchingAllocationTest = DictionaryTest;
 
 TEST_F(MatchingAllocationTest, MatchingLearningAndRebuildingTheIndexAllocateNothing) {
-#ifndef QL_COUNT_WITH_ASAN
-  GTEST_SKIP() << "allocations are counted through the sanitizer runtime";
-#else
-  __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
   ASSERT_EQ(AllocationsDuring([] {
               void* volatile block = std::malloc(8);  // volatile: the pair is not optimised away
               std::free(block);
@@ -86,7 +49,6 @@ TEST_F(MatchingAllocationTest, MatchingLearningAndRebuildingTheIndexAllocateNoth
     d->GetMatches(buffers, 3);
   });
   EXPECT_EQ(n, 0);
-#endif
 }
 
 }  // namespace
