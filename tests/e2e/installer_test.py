@@ -25,6 +25,9 @@ RUN_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Run"
 UNINSTALL_KEY = r"HKCU\Software\Microsoft\Windows\CurrentVersion\Uninstall\Quillo"
 
 IDOK = 1
+IDCANCEL = 2
+IDYES = 6
+IDNO = 7
 WELCOME_THANKS = 1019
 ABOUT_BUILD = 1021
 IDM_ABOUT = 104
@@ -202,11 +205,13 @@ class SilentInstall(QuilloTestCase):
         return program
 
     def titles(self):
+        # NSIS ends its captions with a blank.
         rc, output = self.harness.control("windows")
-        return [line.split("\t", 2)[2] for line in output.splitlines() if line.count("\t") >= 2]
+        return [line.split("\t", 2)[2].strip() for line in output.splitlines() if line.count("\t") >= 2]
 
     def wait_for_title(self, title):
-        self.harness.wait_until(lambda: title in self.titles(), "a window titled %r" % title)
+        self.harness.wait_until(lambda: title in self.titles(),
+                                lambda: "a window titled %r (the windows: %r)" % (title, self.titles()))
 
     def wait_for_no_title(self, title):
         self.harness.wait_until(lambda: title not in self.titles(), "the window %r to close" % title)
@@ -298,6 +303,39 @@ class SilentInstall(QuilloTestCase):
                 self.assertIsNone(reg_query(SETTINGS_KEY))
                 self.assertEqual(reg_text(BRENVIK_KEY + r"\Other", "Kept"), "1")
                 self._remove_leftovers()
+
+    def click_when_shown(self, control, button, what):
+        """Clicks a button of the visible dialog that holds control, once it is there."""
+        self.harness.wait_until(lambda: self.harness.control("dialog-button", control, button)[0] == 0, what)
+
+    def test_the_language_page_asks_and_cancelling_it_installs_nothing(self):
+        h = self.harness
+        setup = h.wine(self.installer, name="setup")
+        self.wait_for_title("Installer Language")
+        self.click_when_shown(IDOK, IDCANCEL, "the language page")
+        # 2: ended by the script before anything was done.
+        self.assertEqual(h.wait_for_exit(setup, "the installer to end"), 2)
+        self.assertIsNone(reg_query(UNINSTALL_KEY))
+        self.assertIsNone(reg_query(SETTINGS_KEY))
+        self.assertIsNone(reg_text(RUN_KEY, "Quillo!"))
+
+    def test_an_uninstall_that_asks_removes_the_users_files_when_told_to(self):
+        location, folder = self.install("/LANG=1033")
+        user_files = ["config.dat", "en_cst.bin", "ro_cst.bin", "custom_words.txt", "expand.bin", "config.dat.tmp"]
+        for name in user_files + ["notes.txt"]:
+            with open(os.path.join(folder, name), "wb") as f:
+                f.write(b"x")
+        # Its copy that does the work inherits the standard streams: a log
+        # file, not a pipe that would stay open.
+        self.harness.wine(location + "\\" + UNINSTALLER, name="uninstall")
+        self.click_when_shown(IDOK, IDOK, "the uninstaller's confirmation page")
+        self.click_when_shown(IDNO, IDYES, "the question about the user's files")
+        self.harness.wait_until(lambda: reg_query(UNINSTALL_KEY) is None, "the uninstaller to finish")
+        self.wait_for_title("Quillo! Uninstall")
+        self.click_when_shown(IDOK, IDOK, "the uninstaller's last page")
+        self.wait_for_no_title("Quillo! Uninstall")
+        # A file that is neither the program's nor the user's keeps the folder.
+        self.assertEqual(os.listdir(folder), ["notes.txt"])
 
 
 if __name__ == "__main__":
