@@ -31,6 +31,7 @@ IDNO = 7
 WELCOME_THANKS = 1019
 ABOUT_BUILD = 1021
 IDM_ABOUT = 104
+IDM_START_WITH_WINDOWS = 20107
 # The keys meant for the popup wait until it has been open longer than its
 # default read time (0.2 s).
 POPUP_READ_GUARD = 0.5
@@ -140,7 +141,7 @@ class Packages(unittest.TestCase):
                                  "%s in the zip differs from dist/" % name)
 
 
-class SilentInstall(QuilloTestCase):
+class InstallAndUninstall(QuilloTestCase):
     def setUp(self):
         super().setUp()
         self.installer = os.environ.get("QL_INSTALLER")
@@ -262,6 +263,16 @@ class SilentInstall(QuilloTestCase):
         self.wait_for_title(about)
         h.control("dialog-button", ABOUT_BUILD, IDOK, check=True)
         self.wait_for_no_title(about)
+
+        # The program takes the installer's start-up entry for its own: its
+        # menu command switches it off, and on again in the same form.
+        run_value = '"%s\\Quillo.exe"' % location
+        h.control("command", IDM_START_WITH_WINDOWS, check=True)
+        h.wait_until(lambda: reg_text(RUN_KEY, "Quillo!") is None, "the program to remove the Run value")
+        h.control("command", IDM_START_WITH_WINDOWS, check=True)
+        h.wait_until(lambda: reg_text(RUN_KEY, "Quillo!") == run_value,
+                     lambda: "the program to write the Run value %r (it is %r)"
+                     % (run_value, reg_text(RUN_KEY, "Quillo!")))
 
         # The user's own files, as the program writes them beside itself.
         user_files = {"en_cst.bin": b"learned", "custom_words.txt": b"\xff\xfeq\x00", "expand.bin": b"patterns"}
