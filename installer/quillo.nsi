@@ -114,10 +114,10 @@ LangString QlStillRunning ${LANG_GERMAN} "Quillo! läuft noch. Beenden Sie es ü
 LangString QlStillRunning ${LANG_FRENCH} "Quillo! est toujours en cours d'exécution. Fermez-le depuis son icône dans la zone de notification et réessayez."
 
 LangString QlRemoveUserData ${LANG_ENGLISH} "Also remove your settings, learned words, custom words and expander patterns?"
-LangString QlRemoveUserData ${LANG_ROMANIAN} "Ștergeți și setările, cuvintele învățate, cuvintele proprii și modelele de expandare?"
-LangString QlRemoveUserData ${LANG_ITALIAN} "Rimuovere anche le impostazioni, le parole apprese, le parole personali e i modelli di espansione?"
-LangString QlRemoveUserData ${LANG_GERMAN} "Auch Ihre Einstellungen, gelernten Wörter, eigenen Wörter und Erweiterungsmuster entfernen?"
-LangString QlRemoveUserData ${LANG_FRENCH} "Supprimer aussi vos paramètres, mots appris, mots personnels et modèles d'expansion ?"
+LangString QlRemoveUserData ${LANG_ROMANIAN} "Ștergeți și setările, cuvintele învățate, cuvintele proprii și prescurtările?"
+LangString QlRemoveUserData ${LANG_ITALIAN} "Rimuovere anche le impostazioni, le parole apprese, le parole personali e le abbreviazioni?"
+LangString QlRemoveUserData ${LANG_GERMAN} "Auch Ihre Einstellungen, gelernten Wörter, eigenen Wörter und Kürzel entfernen?"
+LangString QlRemoveUserData ${LANG_FRENCH} "Supprimer aussi vos paramètres, mots appris, mots personnels et abréviations ?"
 
 ; Ends a running copy the way its own menu does (its main window closes,
 ; it saves its settings and exits) and waits until the process is gone:
