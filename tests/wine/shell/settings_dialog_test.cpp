@@ -98,14 +98,14 @@ TEST_F(SettingsDialogTest, HoldsEveryControlOfItsTemplateWithTranslatedCaptions)
       {1038, L"Button", BS_GROUPBOX, true, false, {122, 119, 196, 56}, 1038},
       {1015, L"Button", BS_AUTORADIOBUTTON, true, true, {147, 145, 38, 10}, 1015},
       {1017, L"Button", BS_AUTORADIOBUTTON, false, true, {239, 145, 47, 10}, 1017},
-      {1, L"Button", BS_DEFPUSHBUTTON, false, true, {132, 245, 50, 14}, 1},
-      {2, L"Button", BS_PUSHBUTTON, false, true, {198, 245, 50, 14}, 10014},
-      {1018, L"Button", BS_PUSHBUTTON, false, true, {261, 245, 50, 14}, 10013},
-      {1036, L"Button", BS_GROUPBOX, false, false, {7, 180, 311, 61}, 1036},
-      {1023, L"Static", 0, true, false, {14, 191, 296, 46}, 0},
+      {1, L"Button", BS_DEFPUSHBUTTON, false, true, {132, 281, 50, 14}, 1},
+      {2, L"Button", BS_PUSHBUTTON, false, true, {198, 281, 50, 14}, 10014},
+      {1018, L"Button", BS_PUSHBUTTON, false, true, {261, 281, 50, 14}, 10013},
+      {1036, L"Button", BS_GROUPBOX, false, false, {7, 216, 311, 61}, 1036},
+      {1023, L"Static", 0, true, false, {14, 227, 296, 46}, 0},
   };
   INT_PTR result = RunDialog([&](HWND dialog) {
-    RECT size{0, 0, 325, 266};
+    RECT size{0, 0, 325, 302};
     MapDialogRect(dialog, &size);
     const DWORD dialogStyle = static_cast<DWORD>(GetWindowLongW(dialog, GWL_STYLE));
     for (DWORD bit : {DWORD{WS_POPUP}, DWORD{WS_CAPTION}, DWORD{WS_SYSMENU}, DWORD{DS_MODALFRAME}, DWORD{DS_SETFONT},
@@ -326,10 +326,10 @@ TEST_F(SettingsDialogTest, QuickHelpFollowsThePointerThroughGroupBoxes) {
       {150, 60, 10026},  // the window-name edit
       {150, 147, 10023}, // English, inside the dictionary group
       {60, 140, 10024},  // inside the accept group, over no control
-      {150, 250, 10019}, // OK
-      {280, 250, 10025}, // Help
-      {100, 210, 10024}, // the quick-help text itself
-      {320, 200, 10024}, // the dialog, between controls
+      {150, 286, 10019}, // OK
+      {280, 286, 10025}, // Help
+      {100, 246, 10024}, // the quick-help text itself
+      {320, 236, 10024}, // the dialog, between controls
   };
   RunDialog([&](HWND dialog) {
     QuickHelpDialog = dialog;
