@@ -1,6 +1,7 @@
 #include "engine/current_word.h"
 
 #include "common/platform.h"
+#include "engine/accept_undo.h"
 #include "engine/suggestions.h"
 
 namespace ql {
@@ -47,6 +48,7 @@ bool RemoveLastChar() {
 }
 
 void ClearWord() {
+  ForgetAccept();  // the word ended some other way: nothing left to take back
   CurrentWord.length = 0;
   CurrentWord.text[0] = 0;
 }

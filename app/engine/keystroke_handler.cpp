@@ -2,6 +2,7 @@
 
 #include "common/platform.h"
 #include "dictionary/dictionary.h"
+#include "engine/accept_undo.h"
 #include "engine/current_word.h"
 #include "engine/expander.h"
 #include "engine/keyboard.h"
@@ -46,6 +47,8 @@ KeyOutcome Accept(uint32_t vk) {
     return KeyOutcome::kPassOn;
   }
   Char* slot = SuggestionSlots[i];
+  Char typed[kWordUnits];
+  StrCopy(typed, kWordUnits, CurrentWord.text);
   LearnAccepted(slot);
   const int32_t n = CurrentWord.length;
   // Released so that the typed letters are not taken as shortcuts.
@@ -57,6 +60,7 @@ KeyOutcome Accept(uint32_t vk) {
   }
   if (vk == kVkSpace) keyboard.TypeChar(u' ');
   ResetWord();
+  RememberAccept(typed, slot, vk == kVkSpace);
   return KeyOutcome::kSwallow;
 }
 
@@ -95,15 +99,30 @@ KeyOutcome HandleKeyEvent(const KeyEvent& event) {
 
   const uint32_t vk = event.vkCode;
   const bool up = (event.flags & kLlkhfUp) != 0;
+  // A held Ctrl repeats its press; the repeat types nothing.
+  const bool ctrlRepeat = !up && IsLeftCtrl(vk) && CtrlDown != 0;
   if (IsLeftCtrl(vk)) CtrlDown = up ? 0 : 1;
   if (vk == kVkSpace) SpaceDown = up ? 0 : 1;
+
+  // Undo: a Backspace right after an accept or an expansion takes it back;
+  // any other press (a held Ctrl repeating aside) keeps what was typed.
+  if (!up && HasAcceptToUndo()) {
+    if (vk == kVkBack) {
+      UndoAccept();
+      return KeyOutcome::kSwallow;
+    }
+    if (!ctrlRepeat) ForgetAccept();
+  }
 
   if (CtrlDown != 0 && SpaceDown != 0) {
     Char expansion[kExpansionUnits];
     if (FindExpansion(CurrentWord.text, expansion)) {
+      Char pattern[kWordUnits];
+      StrCopy(pattern, kWordUnits, CurrentWord.text);
       ErasePattern();
       ResetWord();
       TypeText(expansion);
+      RememberExpansion(pattern, expansion);
       return KeyOutcome::kSwallow;
     }
     if (settings.GetInt(u"ShowCondition", 1003) == kCtrlSpaceOnly && vk == kVkSpace) {

@@ -125,6 +125,20 @@ class Completion(QuilloTestCase):
         target.wait_for_text("wh" + first + " ")
         self.assertNotEqual(target.text(), "whatever ")
 
+    def test_backspace_right_after_an_accept_takes_it_back(self):
+        self.assertEqual(suggestions(self.words, "tea", 1), ["team"])
+        _, target = self.start()
+        target.type("tea")
+        self.wait_for_popup()
+        target.key("space")
+        target.wait_for_text("team ")
+        # The Backspace is swallowed: the accept's letters go, the blank that
+        # Space stood for comes back; a further Backspace is an ordinary one.
+        target.key("BackSpace")
+        target.wait_for_text("tea ")
+        target.key("BackSpace")
+        target.wait_for_text("tea")
+
     def test_tab_reaches_the_target_when_it_does_not_accept(self):
         _, target = self.start({"TabSelect": 0})
         target.type("bec")

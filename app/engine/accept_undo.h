@@ -1,0 +1,26 @@
+// Taking back the last accepted suggestion or expansion: a Backspace pressed
+// as the very next key erases what the program typed and types back what the
+// user had typed. Fixed buffers; nothing here allocates.
+#pragma once
+
+#include "common/text.h"
+
+namespace ql {
+
+// An accepted suggestion: word is what the user had typed, accepted the slot
+// that was typed in its place (its missing letters were sent), blank whether
+// the accepting key was Space (a blank was sent after the word).
+void RememberAccept(const Char* word, const Char* accepted, bool blank);
+// An expansion: the pattern's letters were erased and the expansion typed.
+void RememberExpansion(const Char* pattern, const Char* expansion);
+
+bool HasAcceptToUndo();
+// Any other key, a click, a focus change: the accept stays.
+void ForgetAccept();
+
+// Erases what was sent, types back what the user had typed (the blank too
+// when Space accepted) and takes the learning of the accepted word back.
+// With no blank put back the word goes on as the user had typed it.
+void UndoAccept();
+
+}  // namespace ql
