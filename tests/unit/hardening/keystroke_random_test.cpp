@@ -11,6 +11,7 @@
 #include <cstring>
 #include <random>
 
+#include "engine/accept_undo.h"
 #include "engine/suggestions.h"
 #include "unit/engine/handler_fixture.h"
 
@@ -55,11 +56,12 @@ struct Snapshot {
   int32_t items;
   size_t keysSent;
   uint64_t frequencies;
+  bool undo;  // an accept or expansion that a Backspace would take back
 
   bool operator==(const Snapshot& o) const {
     return std::memcmp(word, o.word, sizeof word) == 0 && length == o.length && ctrl == o.ctrl &&
            space == o.space && visible == o.visible && selected == o.selected && items == o.items &&
-           keysSent == o.keysSent && frequencies == o.frequencies;
+           keysSent == o.keysSent && frequencies == o.frequencies && undo == o.undo;
   }
 };
 
@@ -87,6 +89,7 @@ Snapshot Take(const FakePlatform& os) {
   s.selected = Popup->SelectedIndex();
   s.items = Popup->ItemCount();
   s.keysSent = os.keyEvents.size();
+  s.undo = HasAcceptToUndo();
   s.frequencies = 0;
   for (int32_t i = 0; i < Dictionary->Count(); ++i) {
     s.frequencies = s.frequencies * 31 + static_cast<uint32_t>(Dictionary->FrequencyAt(i));
@@ -101,6 +104,7 @@ bool RulesSwallow(const KeyEvent& e, const Snapshot& before, uint32_t now, uint3
                   PropertiesBag& patterns) {
   if (settings.GetInt(u"ApplicationEnabled", 1) == 0 || (e.flags & kLlkhfInjected) != 0) return false;
   const bool up = (e.flags & kLlkhfUp) != 0;
+  if (!up && before.undo && e.vkCode == 8) return true;
   int32_t ctrl = before.ctrl;
   int32_t space = before.space;
   if (e.vkCode == 17 || e.vkCode == 162) ctrl = up ? 0 : 1;
