@@ -63,6 +63,10 @@ class FilePlatform : public Platform {
     return std::rename(ToUtf8(source).c_str(), ToUtf8(target).c_str()) == 0;
   }
   bool DeleteFile(const Char* path) override { return std::remove(ToUtf8(path).c_str()) == 0; }
+
+  // Failed opens and flushing.
+  FileOpenError LastOpenError() override { return FileOpenError::kOther; }
+  bool FlushFile(FileHandle f) override { return std::fflush(static_cast<std::FILE*>(f)) == 0; }
 };
 
 }  // namespace ql::bench

@@ -57,10 +57,13 @@ FileHandle FuzzPlatform::OpenFile(const Char* path, FileMode mode) {
   QL_FUZZ_CHECK(path != nullptr);
   std::u16string p(path);
   if (mode == FileMode::kRead) {
+    lastOpenError_ = FileOpenError::kNotFound;
     if (files_.count(p) == 0) return nullptr;
   } else if (readOnly) {
+    lastOpenError_ = FileOpenError::kOther;
     return nullptr;
   }
+  lastOpenError_ = FileOpenError::kNone;
   for (Open& o : open_) {
     if (o.used) continue;
     std::vector<uint8_t>& bytes = files_[p];

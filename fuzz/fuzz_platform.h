@@ -76,7 +76,12 @@ class FuzzPlatform : public Platform {
   bool ReplaceFile(const Char* source, const Char* target) override;
   bool DeleteFile(const Char* path) override;
 
+  // Failed opens and flushing.
+  FileOpenError LastOpenError() override { return lastOpenError_; }
+  bool FlushFile(FileHandle file) override { return file != nullptr; }
+
  private:
+  FileOpenError lastOpenError_ = FileOpenError::kNone;
   struct Open {
     bool used;
     std::vector<uint8_t>* bytes;  // map nodes stay put while the file exists

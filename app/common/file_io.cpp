@@ -46,9 +46,12 @@ bool AtomicFileWriter::Commit() {
     Abandon();
     return false;
   }
+  // Without the flush a power cut right after the replace can leave the new
+  // name on an empty file; flushed, it holds either the old or the new copy.
+  const bool flushed = Os().FlushFile(file_);
   const bool closed = Os().CloseFile(file_);
   file_ = nullptr;
-  if (!closed || !Os().ReplaceFile(temp_, target_)) {
+  if (!flushed || !closed || !Os().ReplaceFile(temp_, target_)) {
     Os().DeleteFile(temp_);
     failed_ = true;
     return false;
@@ -80,6 +83,43 @@ bool FileReadable(const Char* path) {
   if (f == nullptr) return false;
   Os().CloseFile(f);
   return true;
+}
+
+bool FileMayExist(const Char* path) {
+  FileHandle f = Os().OpenFile(path, FileMode::kRead);
+  if (f == nullptr) return Os().LastOpenError() != FileOpenError::kNotFound;
+  Os().CloseFile(f);
+  return true;
+}
+
+bool FreeNameBeside(const Char* path, const Char* suffix, Char* out, int cap) {
+  // Room for the longest name, ".999" included, so no name is ever cut.
+  if (StrLen(path) + StrLen(suffix) + 4 >= cap) return false;
+  for (int n = 1; n <= 999; ++n) {
+    StrCopy(out, cap, path);
+    if (n > 1) {
+      Char number[12] = {u'.'};
+      FormatInt(number + 1, 11, n);
+      StrAppend(out, cap, number);
+    }
+    StrAppend(out, cap, suffix);
+    if (!FileMayExist(out)) return true;
+  }
+  return false;
+}
+
+bool CopyFileBytes(const Char* source, const Char* target) {
+  FileHandle in = Os().OpenFile(source, FileMode::kRead);
+  if (in == nullptr) return false;
+  AtomicFileWriter out(target);
+  uint8_t block[4096];
+  for (;;) {
+    const size_t n = Os().ReadFile(in, block, sizeof(block));
+    if (n == 0) break;
+    out.Write(block, n);
+  }
+  Os().CloseFile(in);
+  return out.Commit();
 }
 
 void CutToFolder(Char* path) {

@@ -45,6 +45,18 @@ bool WriteExact(FileHandle file, const void* data, size_t size);
 
 // Whether the file can be opened for reading.
 bool FileReadable(const Char* path);
+// Whether something may stand at the path: it opens, or fails for a reason
+// other than "not found" (held by another program, access denied).
+bool FileMayExist(const Char* path);
+
+// A free name beside path for a copy kept aside, never an earlier copy's:
+// "<path><suffix>", else "<path>.2<suffix>", "<path>.3<suffix>" and so on up
+// to 999. Writes it into out (cap units); false when none is free.
+bool FreeNameBeside(const Char* path, const Char* suffix, Char* out, int cap);
+// Copies source to target byte for byte, through a temporary file beside
+// the target; false when the copy is not complete (the target is then as it
+// was).
+bool CopyFileBytes(const Char* source, const Char* target);
 
 // The folder of the program's executable, ending with its separator: the
 // full path cut after the last backslash, or after the last slash when there

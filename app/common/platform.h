@@ -51,6 +51,13 @@ enum class FileMode {
 
 using TimerCallback = void (*)();
 
+// Why an OpenFile failed.
+enum class FileOpenError {
+  kNone,      // the last open succeeded
+  kNotFound,  // neither the file nor its folder exists (ERROR_FILE_NOT_FOUND, ERROR_PATH_NOT_FOUND)
+  kOther,     // it may exist: held by another program, access denied, an offline placeholder...
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -105,6 +112,15 @@ class Platform {
   // Moves source over target, replacing it atomically when it exists.
   virtual bool ReplaceFile(const Char* source, const Char* target) = 0;
   virtual bool DeleteFile(const Char* path) = 0;
+
+  // Failed opens and flushing: telling a missing file from one that exists
+  // but cannot be read now, and a saved file that reaches the disk before it
+  // replaces the old one.
+  // Why the last OpenFile on this thread failed (kNone after a success).
+  virtual FileOpenError LastOpenError() = 0;
+  // Writes everything buffered for the file through to the disk; false when
+  // that failed.
+  virtual bool FlushFile(FileHandle file) = 0;
 };
 
 // The platform in force. The Win32 program installs the real one before

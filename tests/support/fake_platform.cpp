@@ -15,6 +15,7 @@ FakePlatform::FakePlatform() {
   messages.reserve(64);
   debugLines.reserve(64);
   open_.reserve(16);
+  fileLog.reserve(256);
   SetPlatform(this);
 }
 
@@ -220,13 +221,25 @@ int FakePlatform::ModulePath(Char* out, int cap) { return StrCopy(out, cap, modu
 
 FileHandle FakePlatform::OpenFile(const Char* path, FileMode mode) {
   std::u16string p(path);
+  auto refused = openFailures.find(p);
+  if (refused != openFailures.end()) {
+    lastOpenError_ = refused->second;
+    return nullptr;
+  }
   if (mode == FileMode::kRead) {
-    if (files.count(p) == 0) return nullptr;
+    if (files.count(p) == 0) {
+      lastOpenError_ = FileOpenError::kNotFound;
+      return nullptr;
+    }
   } else {
-    if (readOnly) return nullptr;
+    if (readOnly) {
+      lastOpenError_ = FileOpenError::kOther;
+      return nullptr;
+    }
     if (mode == FileMode::kWrite) files[p].clear();
     if (mode == FileMode::kAppend) files[p];  // created when missing
   }
+  lastOpenError_ = FileOpenError::kNone;
   Open* o = new Open{p, mode, mode == FileMode::kAppend ? files[p].size() : 0, 0};
   open_.push_back(o);
   return o;
@@ -270,11 +283,13 @@ bool FakePlatform::CloseFile(FileHandle file) {
     }
   }
   const bool writing = o->mode != FileMode::kRead;
+  fileLog.push_back(u"close " + o->path);
   delete o;
   return !(failClose && writing);
 }
 
 bool FakePlatform::ReplaceFile(const Char* source, const Char* target) {
+  fileLog.push_back(u"replace " + std::u16string(source) + u" " + target);
   if (failReplace || readOnly) return false;
   auto it = files.find(source);
   if (it == files.end()) return false;
@@ -283,6 +298,15 @@ bool FakePlatform::ReplaceFile(const Char* source, const Char* target) {
   return true;
 }
 
-bool FakePlatform::DeleteFile(const Char* path) { return files.erase(path) != 0; }
+bool FakePlatform::DeleteFile(const Char* path) {
+  fileLog.push_back(u"delete " + std::u16string(path));
+  return files.erase(path) != 0;
+}
+
+bool FakePlatform::FlushFile(FileHandle file) {
+  const Open* o = static_cast<const Open*>(file);
+  fileLog.push_back(u"flush " + o->path);
+  return !flushFails && o->mode != FileMode::kRead;
+}
 
 }  // namespace ql::test

@@ -56,6 +56,14 @@ class FakePlatform : public Platform {
   long failWriteAfterBytes = -1;   // >= 0: writes beyond this many bytes per handle fail
   bool failReplace = false;
   bool failClose = false;
+  // Failed opens and flushing: a path listed here cannot be opened at all
+  // (in any mode), failing with that reason, while its bytes stay as they
+  // are; flushFails makes every FlushFile fail.
+  std::map<std::u16string, FileOpenError> openFailures;
+  bool flushFails = false;
+  // File operations in order: "flush <path>", "close <path>",
+  // "replace <source> <target>", "delete <path>".
+  std::vector<std::u16string> fileLog;
 
   // --- what tests read back ---
   std::vector<KeyEventRecord> keyEvents;
@@ -115,8 +123,11 @@ class FakePlatform : public Platform {
   bool CloseFile(FileHandle file) override;
   bool ReplaceFile(const Char* source, const Char* target) override;
   bool DeleteFile(const Char* path) override;
+  FileOpenError LastOpenError() override { return lastOpenError_; }
+  bool FlushFile(FileHandle file) override;
 
  private:
+  FileOpenError lastOpenError_ = FileOpenError::kNone;
   struct Timer {
     uintptr_t id;
     uint32_t period;

@@ -227,6 +227,35 @@ TEST_F(RealPlatform, SavingTwiceReallyReplacesTheFirstFile) {
   EXPECT_EQ(folder.FileCount(), 1) << "the temporary file was left behind";
 }
 
+// Only a file that is not there may be created anew; one that another
+// program holds still holds the user's data.
+TEST_F(RealPlatform, AFailedOpenTellsAMissingFileFromOneThatIsHeld) {
+  TempFolder folder(L"open-errors");
+  const std::u16string missing = folder.File(L"custom_words.txt");
+  const std::u16string noFolder = folder.File(L"absent\\custom_words.txt");
+  EXPECT_EQ(platform_.OpenFile(missing.c_str(), FileMode::kRead), nullptr);
+  EXPECT_EQ(platform_.LastOpenError(), FileOpenError::kNotFound);
+  EXPECT_EQ(platform_.OpenFile(noFolder.c_str(), FileMode::kRead), nullptr);
+  EXPECT_EQ(platform_.LastOpenError(), FileOpenError::kNotFound);
+
+  FileHandle written = platform_.OpenFile(missing.c_str(), FileMode::kWrite);
+  ASSERT_NE(written, nullptr);
+  EXPECT_EQ(platform_.LastOpenError(), FileOpenError::kNone);
+  EXPECT_EQ(platform_.WriteFile(written, "abc", 3), 3u);
+  // Flushed, the bytes are on the disk while the file is still open.
+  EXPECT_TRUE(platform_.FlushFile(written));
+  EXPECT_EQ(FileSize(missing), 3);
+  EXPECT_TRUE(platform_.CloseFile(written));
+
+  HANDLE held = CreateFileW(Wide(missing.c_str()), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  EXPECT_EQ(platform_.OpenFile(missing.c_str(), FileMode::kRead), nullptr);
+  EXPECT_EQ(platform_.LastOpenError(), FileOpenError::kOther);
+  EXPECT_TRUE(FileMayExist(missing.c_str()));
+  CloseHandle(held);
+  EXPECT_FALSE(FileMayExist(noFolder.c_str()));
+}
+
 TEST_F(RealPlatform, FilesInAFolderWithANonAsciiNameWork) {
   TempFolder folder(L"\u0218tefan \u00e9\u4e2d");
   const std::u16string path = folder.File(L"config.dat");

@@ -1,5 +1,8 @@
 #include "common/win32/win32_platform.h"
 
+#include <io.h>
+
+#include <cerrno>
 #include <cstdio>
 
 #include "common/win32/program_handles.h"
@@ -223,7 +226,21 @@ int Win32Platform::ModulePath(Char* out, int cap) {
 
 FileHandle Win32Platform::OpenFile(const Char* path, FileMode mode) {
   const wchar_t* how = mode == FileMode::kRead ? L"rb" : mode == FileMode::kWrite ? L"wb" : L"ab";
-  return _wfopen(Wide(path), how);
+  SetLastError(ERROR_SUCCESS);
+  errno = 0;
+  FILE* file = _wfopen(Wide(path), how);
+  if (file != nullptr) {
+    lastOpenError_ = FileOpenError::kNone;
+    return file;
+  }
+  // The runtime opens through CreateFileW and leaves its error in place; its
+  // own errno folds many causes into ENOENT, so it is only the fallback for
+  // a failure that set no system error.
+  const DWORD error = GetLastError();
+  const bool missing = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ||
+                       (error == ERROR_SUCCESS && errno == ENOENT);
+  lastOpenError_ = missing ? FileOpenError::kNotFound : FileOpenError::kOther;
+  return nullptr;
 }
 
 size_t Win32Platform::ReadFile(FileHandle file, void* data, size_t size) {
@@ -246,5 +263,14 @@ bool Win32Platform::ReplaceFile(const Char* source, const Char* target) {
 }
 
 bool Win32Platform::DeleteFile(const Char* path) { return DeleteFileW(Wide(path)) != 0; }
+
+bool Win32Platform::FlushFile(FileHandle file) {
+  if (file == nullptr) return false;
+  FILE* stream = static_cast<FILE*>(file);
+  if (fflush(stream) != 0) return false;
+  const intptr_t handle = _get_osfhandle(_fileno(stream));
+  if (handle == -1) return false;
+  return FlushFileBuffers(reinterpret_cast<HANDLE>(handle)) != 0;
+}
 
 }  // namespace ql

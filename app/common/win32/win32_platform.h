@@ -47,6 +47,10 @@ class Win32Platform : public Platform {
   bool ReplaceFile(const Char* source, const Char* target) override;
   bool DeleteFile(const Char* path) override;
 
+  // Failed opens and flushing.
+  FileOpenError LastOpenError() override { return lastOpenError_; }
+  bool FlushFile(FileHandle file) override;
+
   // Thread timers alive at once; the program uses one.
   static constexpr int kTimerSlots = 16;
 
@@ -59,6 +63,7 @@ class Win32Platform : public Platform {
     TimerCallback callback = nullptr;
   };
   TimerSlot timers_[kTimerSlots];
+  FileOpenError lastOpenError_ = FileOpenError::kNone;
 };
 
 }  // namespace ql

@@ -48,6 +48,33 @@ TEST(AtomicFileWriterTest, ReplacesTheTargetOnlyWhenEverythingWasWritten) {
   EXPECT_EQ(os.File(path), (std::vector<uint8_t>{1, 2, 3, 4}));
 }
 
+TEST(AtomicFileWriterTest, FlushesTheTemporaryFileBeforeItReplacesTheTarget) {
+  test::FakePlatform os;
+  const std::u16string path = u"C:\\Q\\f.bin";
+  const std::u16string temp = path + u".tmp";
+  os.SetFile(path, {1, 2, 3});
+  {
+    AtomicFileWriter w(path.c_str());
+    w.WriteU16(0x0201);
+    EXPECT_TRUE(w.Commit());
+  }
+  EXPECT_EQ(os.fileLog, (std::vector<std::u16string>{u"flush " + temp, u"close " + temp,
+                                                     u"replace " + temp + u" " + path}));
+  EXPECT_EQ(os.File(path), (std::vector<uint8_t>{1, 2}));
+
+  // Data that may not have reached the disk never replaces the old copy.
+  os.fileLog.clear();
+  os.flushFails = true;
+  {
+    AtomicFileWriter w(path.c_str());
+    w.WriteU16(0x0403);
+    EXPECT_FALSE(w.Commit());
+  }
+  EXPECT_EQ(os.fileLog, (std::vector<std::u16string>{u"flush " + temp, u"close " + temp, u"delete " + temp}));
+  EXPECT_EQ(os.File(path), (std::vector<uint8_t>{1, 2}));
+  EXPECT_FALSE(os.HasFile(temp));
+}
+
 TEST(ProgramFolderTest, CutsAfterTheLastSeparator) {
   test::FakePlatform os;
   Char out[1000];
