@@ -2,6 +2,14 @@
 
 namespace ql {
 
+bool AddWordStorable(const Char* word) {
+  if (word[0] == u';') return false;
+  for (const Char* c = word; *c != 0; ++c) {
+    if (*c == u',' || *c == u'\r' || *c == u'\n') return false;
+  }
+  return true;
+}
+
 const Char* AddWordCounterText(const Char* counterTemplate, int length, Char* out) {
   const Char* at = StrFind(counterTemplate, kAddWordCounterToken);
   if (at == nullptr) return counterTemplate;

@@ -2,6 +2,8 @@
 // pressed, and what its character counter shows.
 #pragma once
 
+#include <cstdint>
+
 #include "common/text.h"
 
 namespace ql {
@@ -18,6 +20,23 @@ inline constexpr int kAddWordCounterUnits = 512;
 inline constexpr Char kAddWordCounterToken[] = u"{c}";
 
 inline bool AddWordAcceptable(int length) { return length >= kAddWordMinLength; }
+
+// Whether the word can stand as a line of the custom words file: a comma
+// would end the word early, a leading ";" would make the line a comment, and
+// a line break would split it.
+bool AddWordStorable(const Char* word);
+// The note under the field: why the word cannot be added when it is not
+// storable, the length rule otherwise.
+inline constexpr int32_t kAddWordNoteText = 1060;
+inline constexpr int32_t kAddWordRefusedNoteText = 10083;
+inline int32_t AddWordNoteTextId(const Char* word) {
+  return AddWordStorable(word) ? kAddWordNoteText : kAddWordRefusedNoteText;
+}
+// The rules together: what the Add button and the dialog's caller accept.
+inline bool AddWordAccepted(const Char* word) {
+  const int length = StrLen(word);
+  return AddWordAcceptable(length) && length <= kAddWordFieldLimit && AddWordStorable(word);
+}
 
 // The counter for a text of the given length: the template with its first
 // "{c}" replaced by the characters left, written into out

@@ -152,7 +152,11 @@ int32_t BaseDictionary::InsertWord(Char* word, int32_t delta) {
     return found;
   }
   if (count_ >= DictionaryCapacity) {
-    Os().MessageBox(u"Dictionary is full!", u"Could NOT insert word", kMbOk);
+    if (countFullRefusals_) {
+      ++fullRefusals_;
+    } else {
+      Os().MessageBox(u"Dictionary is full!", u"Could NOT insert word", kMbOk);
+    }
     return -1;
   }
   const int32_t at = insertPosition_;

@@ -80,6 +80,13 @@ class BaseDictionary {
   // Ends the program for a failed Load, as the status says.
   static void FailLoad(WordListStatus status, const Char* path);
   MatchIndex& Index() { return index_; }
+  // While counting, a word refused because the list is full is counted
+  // here instead of being reported with its own message.
+  void CountFullRefusals(bool on) {
+    countFullRefusals_ = on;
+    fullRefusals_ = 0;
+  }
+  int32_t FullRefusals() const { return fullRefusals_; }
 
  private:
   void SetFrequency(int32_t i, int32_t value);
@@ -91,6 +98,8 @@ class BaseDictionary {
   std::unique_ptr<int32_t[]> freq_;    // entry i's frequency
   int32_t count_ = 0;
   int32_t insertPosition_ = 0;
+  bool countFullRefusals_ = false;
+  int32_t fullRefusals_ = 0;
   // Staging area for writing files in large blocks.
   std::unique_ptr<uint8_t[]> io_;
   MatchIndex index_;

@@ -3,6 +3,7 @@
 #include "common/file_io.h"
 #include "common/platform.h"
 #include "dictionary/freq_dictionary.h"
+#include "i18n/language_packs.h"
 
 namespace ql {
 
@@ -11,6 +12,11 @@ namespace {
 constexpr int kPathUnits = kPathCapacity + 32;
 constexpr int kLineUnits = 2000;
 constexpr Char kByteOrderMark = 0xFEFF;
+
+// Texts of the user's language.
+constexpr int32_t kOneWordDidNotFitText = 10080;
+constexpr int32_t kWordsDidNotFitText = 10081;  // "%s": how many
+constexpr int32_t kCustomWordsUnreadableText = 10084;
 
 const Char* const kHeaderLines[] = {
     u";!!!PLEASE BACKUP THIS FILE BEFORE EDITING!!!",
@@ -98,6 +104,20 @@ class UnitReader {
 
 void ShowFormatError(const Char* text) { Os().MessageBox(text, u"Invalid Format", kMbIconError); }
 
+void ShowNotice(const Char* text) { Os().MessageBox(text, u"Quillo!", kMbIconWarning); }
+
+// One message for every word of one load that found the list full.
+void ReportWordsThatDidNotFit(int32_t count) {
+  if (count <= 0) return;
+  if (count == 1) {
+    ShowNotice(TranslatedText(kOneWordDidNotFitText));
+    return;
+  }
+  Char text[1024];
+  FormatText(text, 1024, TranslatedText(kWordsDidNotFitText), {static_cast<int>(count)});
+  ShowNotice(text);
+}
+
 }  // namespace
 
 void FreqDictionary::WriteCustomWordsHeader() {
@@ -108,9 +128,13 @@ void FreqDictionary::WriteCustomWordsHeader() {
 
 void FreqDictionary::ReadCustomWords() {
   applyingCustomWords_ = true;
+  CountFullRefusals(true);
   ApplyCustomWordsFile();
+  const int32_t refused = FullRefusals();
+  CountFullRefusals(false);
   applyingCustomWords_ = false;
   Index().Build(Count());
+  ReportWordsThatDidNotFit(refused);
 }
 
 void FreqDictionary::ApplyCustomWordsFile() {
@@ -118,6 +142,13 @@ void FreqDictionary::ApplyCustomWordsFile() {
   CustomWordsPath(path);
   FileHandle file = Os().OpenFile(path, FileMode::kRead);
   if (file == nullptr) {
+    // Only a file that does not exist is created. One that exists but cannot
+    // be read now (another program holds it, an offline cloud placeholder)
+    // still holds the user's words: it is left alone.
+    if (Os().LastOpenError() != FileOpenError::kNotFound) {
+      ShowNotice(TranslatedText(kCustomWordsUnreadableText));
+      return;
+    }
     WriteCustomWordsHeader();
     file = Os().OpenFile(path, FileMode::kRead);
     if (file == nullptr) return;
@@ -209,8 +240,9 @@ void AppendCustomWord(const Char* word, int32_t level) {
   Char path[kPathUnits];
   CustomWordsPath(path);
   // Appending to a file that vanished would create one without its byte-order
-  // mark, which the next load refuses.
-  if (!FileReadable(path)) WriteHeaderTo(path);
+  // mark, which the next load refuses. A file that exists but cannot be read
+  // now is never rewritten: the append below then fails with its message.
+  if (!FileMayExist(path)) WriteHeaderTo(path);
   FileHandle file = Os().OpenFile(path, FileMode::kAppend);
   if (file == nullptr) {
     Os().MessageBox(u"Could not store the new word!", u"Fatal Error", kMbOk);

@@ -11,7 +11,8 @@ void CreateDictionary(int32_t language, int32_t learnMode, const Char* pattern) 
   Dictionary->SetPattern(pattern);
 }
 
-void DestroyDictionary() {
+void DestroyDictionary(bool saveLearnedWords) {
+  if (Dictionary != nullptr && !saveLearnedWords) Dictionary->SkipSaveOnDestruction();
   delete Dictionary;
   Dictionary = nullptr;
 }

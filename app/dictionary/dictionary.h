@@ -11,8 +11,9 @@ extern FreqDictionary* Dictionary;
 // Creates Dictionary for the language and learn mode (loading its list and
 // the custom words) and sets its matching pattern.
 void CreateDictionary(int32_t language, int32_t learnMode, const Char* pattern);
-// Destroys Dictionary; with learning on this saves the learned copy.
-void DestroyDictionary();
+// Destroys Dictionary; with learning on this saves the learned copy, unless
+// the caller has just saved it (SaveLearnedWords) and nothing changed since.
+void DestroyDictionary(bool saveLearnedWords = true);
 // With learning on, saves the learned copy now: the session is ending and the
 // process may be ended at any moment without a regular shutdown.
 void SaveLearnedWords();

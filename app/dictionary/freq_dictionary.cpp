@@ -30,7 +30,7 @@ FreqDictionary::FreqDictionary(int32_t language, int32_t learnMode)
 
 FreqDictionary::~FreqDictionary() {
   Os().DebugOutput(u"FreqDictionary - Destructor\n");
-  if (learnMode_ != 0) SaveWordList();
+  if (learnMode_ != 0 && saveOnDestruction_) SaveWordList();
 }
 
 void FreqDictionary::SetPattern(const Char* text) { StrCopy(pattern_, kWordSlotUnits, text); }
@@ -162,21 +162,13 @@ void FreqDictionary::ReloadWordLists() {
   const Char* base = language_ == kLanguageRomanian ? u"ro.bin" : u"en.bin";
   if (learnMode_ != 0 && !StrEqual(fileName_, base)) {
     const WordListStatus status = ReadWordList(path);
-    if (status == WordListStatus::kDamaged) {
-      // Refusing the learned copy for good would lock the user out at every
-      // start; keep it for inspection and fall back to the base list.
-      Char aside[kPathUnits + 16];
-      StrCopy(aside, kPathUnits + 16, path);
-      StrAppend(aside, kPathUnits + 16, u".damaged");
-      Os().ReplaceFile(path, aside);
-      Char text[1024];
-      FormatText(text, 1024,
-                 u"The learned word list '%s' is damaged. It was kept as '%s' and the base word list is used "
-                 u"instead.",
-                 {path, aside});
-      Os().MessageBox(text, u"Quillo!", kMbIconWarning);
+    if (status == WordListStatus::kDamaged || status == WordListStatus::kWrongVersion) {
+      // The learned copy is the program's own derived file: a wrong version
+      // there is what a torn write or a disk fault leaves, damage like any
+      // other. Refusing it would lock the user out at every start; keep it
+      // for inspection and fall back to the base list.
+      SetDamagedCopyAside(path);
     } else if (status != WordListStatus::kCannotOpen) {
-      if (status != WordListStatus::kLoaded) FailLoad(status, path);
       ReadCustomWords();
       return;
     }
@@ -186,6 +178,24 @@ void FreqDictionary::ReloadWordLists() {
   }
   Load(path);
   ReadCustomWords();
+}
+
+void FreqDictionary::SetDamagedCopyAside(const Char* path) {
+  // An earlier damaged copy keeps its name; this one takes the next number.
+  Char aside[kPathUnits + 16];
+  Char text[1024];
+  if (FreeNameBeside(path, u".damaged", aside, kPathUnits + 16) && Os().ReplaceFile(path, aside)) {
+    FormatText(text, 1024,
+               u"The learned word list '%s' is damaged. It was kept as '%s' and the base word list is used "
+               u"instead.",
+               {path, aside});
+  } else {
+    FormatText(text, 1024,
+               u"The learned word list '%s' is damaged and could not be kept aside. The base word list is used "
+               u"instead.",
+               {path});
+  }
+  Os().MessageBox(text, u"Quillo!", kMbIconWarning);
 }
 
 void FreqDictionary::SaveWordList() {

@@ -18,8 +18,11 @@ class FreqDictionary : public BaseDictionary {
  public:
   // Loads the list for the pair at once (see SetLanguage).
   FreqDictionary(int32_t language, int32_t learnMode);
-  // Saves the learned copy when learning is on.
+  // Saves the learned copy when learning is on (unless told to skip it).
   ~FreqDictionary();
+  // The learned copy was just saved and nothing will change before the
+  // destruction: it need not be written twice.
+  void SkipSaveOnDestruction() { saveOnDestruction_ = false; }
 
   // Matching. The pattern is compared exactly as given (words are stored
   // folded, so a capital matches nothing); at most 49 units are kept.
@@ -43,8 +46,9 @@ class FreqDictionary : public BaseDictionary {
 
   // Loads the list for the current pair (the learned copy when learning is on
   // and it exists, the base list otherwise), then applies "custom_words.txt".
-  // A damaged learned copy is kept aside as "<name>.damaged", the user is told
-  // once, and the base list is used.
+  // A damaged learned copy (a wrong version included) is kept aside as
+  // "<name>.damaged" (or "<name>.2.damaged" and so on beside earlier ones),
+  // the user is told once, and the base list is used.
   void ReloadWordLists();
   void SaveWordList();  // to the current file name; failure ends with 101
 
@@ -59,6 +63,7 @@ class FreqDictionary : public BaseDictionary {
 
  private:
   void ApplyCustomWordsFile();
+  void SetDamagedCopyAside(const Char* path);
   void CollectMatches();
   int SortMatches(int n);
   int SelectInCollectionOrder(int n);
@@ -74,6 +79,7 @@ class FreqDictionary : public BaseDictionary {
   int32_t blockHi_ = -1;
   int32_t hit_ = -1;
   bool applyingCustomWords_ = false;
+  bool saveOnDestruction_ = true;
 };
 
 // Appends "word,level" and CR LF to "custom_words.txt"; when the file has

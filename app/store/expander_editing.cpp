@@ -1,5 +1,7 @@
 #include "store/expander_editing.h"
 
+#include "common/file_io.h"
+
 namespace ql {
 
 Char* ExpansionDisplayForm(const Char* expansion, Char* out) {
@@ -37,6 +39,18 @@ ExpanderEditing::ExpanderEditing(PropertiesBag& store, const Char* path) : store
 
 const Char* ExpanderEditing::DisplayedExpansionAt(int32_t i) {
   return ExpansionDisplayForm(store_.TextValueAt(i), display_);
+}
+
+void ExpanderEditing::Save() const {
+  if (store_.RecordsNotLoaded() > 0) {
+    Char backup[kExpanderPathUnits];
+    const bool kept =
+        FreeNameBeside(path_, kExpanderBackupSuffix, backup, kExpanderPathUnits) && CopyFileBytes(path_, backup);
+    // A file that vanished since the load has nothing left to keep.
+    if (!kept && FileMayExist(path_)) return;
+    store_.ForgetRecordsNotLoaded();
+  }
+  store_.SaveFile(path_);
 }
 
 PatternChange ExpanderEditing::Add(const PatternExchange& texts) {

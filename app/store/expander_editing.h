@@ -21,6 +21,9 @@ inline constexpr int kExpansionFieldUnits = kPropertyTextUnits;
 inline constexpr int kDisplayFormUnits = 801;
 inline constexpr int kExpanderPathUnits = 2000;
 inline constexpr Char kExpanderFileName[] = u"expand.bin";
+// Where a file holding more patterns than the store is kept before its first
+// rewrite ("expand.bin.bak"; "expand.bin.2.bak" and so on beside earlier ones).
+inline constexpr Char kExpanderBackupSuffix[] = u".bak";
 
 // The texts handed to the pattern dialog and read back from it. The dialog
 // opens in edit mode when the pattern is not empty.
@@ -77,7 +80,7 @@ class ExpanderEditing {
 
  private:
   bool IsEntry(int32_t i) const { return i >= 0 && i < store_.TextEntryCount(); }
-  void Save() const { store_.SaveFile(path_); }
+  void Save() const;
 
   PropertiesBag& store_;
   Char path_[kExpanderPathUnits];

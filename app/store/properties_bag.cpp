@@ -116,6 +116,7 @@ void PropertiesBag::RemoveTextEntryAt(int32_t i) {
 void PropertiesBag::LoadFile(const Char* path) {
   textCount_ = 0;
   intCount_ = 0;
+  ForgetRecordsNotLoaded();
   FileHandle f = Os().OpenFile(path, FileMode::kRead);
   if (f == nullptr) return;
   uint32_t version = 0;
@@ -136,6 +137,8 @@ void PropertiesBag::LoadFile(const Char* path) {
       DecodeUnits(record, TextKey(textCount_), kPropertyKeyUnits);
       DecodeUnits(record + kPropertyKeyUnits * 2, TextValue(textCount_), kPropertyTextUnits);
       ++textCount_;
+    } else if (complete) {
+      ++textRecordsNotLoaded_;
     }
   }
   for (uint32_t i = 0; i < m && complete; ++i) {
@@ -147,6 +150,8 @@ void PropertiesBag::LoadFile(const Char* path) {
                                                    (static_cast<uint32_t>(v[2]) << 16) |
                                                    (static_cast<uint32_t>(v[3]) << 24));
       ++intCount_;
+    } else if (complete) {
+      ++intRecordsNotLoaded_;
     }
   }
   Os().CloseFile(f);

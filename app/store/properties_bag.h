@@ -41,6 +41,14 @@ class PropertiesBag {
   // Replaces the whole content by the file's; a missing or foreign file
   // gives an empty bag.
   void LoadFile(const Char* path);
+  // Records the last LoadFile read past because a table was full: the file
+  // holds more than this bag does, and saving it would lose them.
+  int32_t RecordsNotLoaded() const { return textRecordsNotLoaded_ + intRecordsNotLoaded_; }
+  int32_t TextRecordsNotLoaded() const { return textRecordsNotLoaded_; }
+  void ForgetRecordsNotLoaded() {
+    textRecordsNotLoaded_ = 0;
+    intRecordsNotLoaded_ = 0;
+  }
   // Writes the whole content; silent when the file cannot be written, and
   // the previous file then stays as it was.
   void SaveFile(const Char* path) const;
@@ -56,6 +64,8 @@ class PropertiesBag {
   Char* intKeys_;
   int32_t* intValues_;
   int32_t intCount_ = 0;
+  int32_t textRecordsNotLoaded_ = 0;
+  int32_t intRecordsNotLoaded_ = 0;
 };
 
 }  // namespace ql

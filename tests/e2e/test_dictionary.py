@@ -7,7 +7,7 @@ import struct
 import time
 import unittest
 
-from quillo_e2e import PATIENCE, POLL, QuilloTestCase, Timeout
+from quillo_e2e import PATIENCE, POLL, QuilloTestCase, Timeout, windows_path
 
 IDOK = 1
 IDM_DICT_ROMANIAN = 20103
@@ -139,6 +139,61 @@ class BrokenLists(QuilloTestCase):
         self.assertEqual(self.harness.wait_for_exit(quillo, "Quillo.exe to end after WM_CLOSE"), 0)
         self.assertEqual(read_word_list(learned), read_word_list(self.program.file("en.bin")))
 
+    def test_a_zero_filled_learned_list_is_set_aside_and_the_base_list_completes(self):
+        # What a torn write leaves: the size of a real learned copy, all zeros.
+        learned = self.program.file("en_cst.bin")
+        base = read_word_list(self.program.file("en.bin"))
+        zeros = bytes(os.path.getsize(self.program.file("en.bin")))
+        with open(learned, "wb") as f:
+            f.write(zeros)
+        quillo = self.start_quillo({"LearnModeOn": 1}, wait=False)
+        self.wait_for_box(quillo, "Quillo!")
+        self.wait_for_main_window(quillo)
+        self.assertNotIn("Quillo!", self.titles(), "the user was told more than once")
+        with open(learned + ".damaged", "rb") as f:
+            self.assertEqual(f.read(), zeros)
+
+        ranked = sorted(((f, w) for w, f in base if w.startswith("tea")), key=lambda e: -e[0])
+        self.assertGreater(ranked[0][0], ranked[1][0], "the first suggestion for tea must be unique")
+        first = ranked[0][1]
+        target = self.start_target()
+        target.type("tea")
+        self.harness.wait_until(lambda: self.harness.x_search("^SmartPopup$"), "the popup to appear")
+        seen = time.monotonic()
+        self.harness.wait_until(lambda: time.monotonic() > seen + 0.5, "the read guard to pass")
+        target.key("space")
+        target.wait_for_text(first + " ")
+
+        self.harness.control("close", check=True)
+        self.assertEqual(self.harness.wait_for_exit(quillo, "Quillo.exe to end after WM_CLOSE"), 0)
+        # A good learned copy: the base list, with the accepted word one up.
+        expected = [(w, f + 1 if w == first else f) for w, f in base]
+        self.assertEqual(read_word_list(learned), expected)
+
+    def test_custom_words_held_open_by_another_program_stay_unchanged(self):
+        custom = self.program.file("custom_words.txt")
+        write_custom_words(custom, [";my words", "Quillo,3", "zyxwv,2"])
+        with open(custom, "rb") as f:
+            before = f.read()
+        # Without any sharing; then sharing writing only, where a rewrite
+        # would succeed and wipe the words.
+        for n, sharing in enumerate([[], ["share-write"]]):
+            ready = os.path.join(self.workdir, "held-%d.ready" % n)
+            release = os.path.join(self.workdir, "held-%d.release" % n)
+            holder = self.harness.wine(os.path.join(self.harness.bin, "e2e_control.exe"),
+                                       ["hold-file", windows_path(custom), windows_path(ready),
+                                        windows_path(release)] + sharing, name="holder")
+            self.harness.wait_until(lambda: os.path.exists(ready), "the file to be held")
+            quillo = self.start_quillo(wait=False)
+            self.wait_for_box(quillo, "Quillo!")
+            self.wait_for_main_window(quillo)
+            self.assertNotIn("Quillo!", self.titles(), "the user was told more than once")
+            open(release, "w").close()
+            self.harness.wait_for_exit(holder, "the holder to let the file go")
+            self.harness.control("close", check=True)
+            self.assertEqual(self.harness.wait_for_exit(quillo, "Quillo.exe to end after WM_CLOSE"), 0)
+            with open(custom, "rb") as f:
+                self.assertEqual(f.read(), before, sharing)
 
 if __name__ == "__main__":
     unittest.main()

@@ -35,9 +35,12 @@ void InitAddWordDialog(HWND dialog) {
 // Every notification of the field, the focus on opening included, refreshes
 // the button and the counter.
 void FollowWordField(HWND dialog) {
-  Char text[kAddWordBufferUnits];
+  Char text[kAddWordBufferUnits] = {};
   const int length = GetDlgItemTextW(dialog, IDC_ADD_WORD_EDIT, Wide(text), kAddWordBufferUnits);
-  EnableWindow(GetDlgItem(dialog, IDOK), AddWordAcceptable(length) ? TRUE : FALSE);
+  const bool storable = AddWordStorable(text);
+  EnableWindow(GetDlgItem(dialog, IDOK), AddWordAcceptable(length) && storable ? TRUE : FALSE);
+  // The note tells why a word that cannot be stored is refused.
+  SetControlText(dialog, IDC_ADD_WORD_NOTE, AddWordNoteTextId(text));
   Char counter[kAddWordCounterUnits];
   SetDlgItemTextW(dialog, IDC_ADD_WORD_COUNTER,
                   Wide(AddWordCounterText(TranslatedText(IDC_ADD_WORD_COUNTER), length, counter)));
@@ -85,10 +88,10 @@ INT_PTR CALLBACK AddWordDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 INT_PTR ShowAddWordDialog() {
   const INT_PTR result = DialogBoxParamW(ModuleInstance, MAKEINTRESOURCEW(IDD_ADD_WORD), nullptr, AddWordDialog, 0);
   if (result != IDOK) return result;
-  // The button only accepts words of 3 to 49 units; a shorter or longer text
-  // (set by a program, not typed) would make a line the next load drops.
-  const int length = StrLen(AddWordEntered.word);
-  if (!AddWordAcceptable(length) || length > kAddWordFieldLimit) return result;
+  // The button only accepts words of 3 to 49 units that can stand as a line
+  // of the file; any other text (set by a program, not typed) would make a
+  // line the next load drops or misreads.
+  if (!AddWordAccepted(AddWordEntered.word)) return result;
   if (Dictionary != nullptr) {
     Dictionary->AddWord(AddWordEntered.word, AddWordEntered.level);  // folds the word in place
   } else {

@@ -13,6 +13,8 @@
 #include "popup/win32/popup_window_win32.h"
 #include "i18n/language_packs.h"
 #include "tapwatch.h"
+#include "shell/exit_sequence.h"
+#include "shell/pattern_file.h"
 #include "shell/program_texts.h"
 #include "shell/win32/already_running.h"
 #include "shell/win32/apply_settings.h"
@@ -29,7 +31,6 @@ namespace {
 constexpr int kMessageUnits = 1024;
 constexpr int kExitAlreadyRunning = 1001;
 constexpr int kExitHookFailure = 1;
-constexpr int kExitMouseUnhookFailure = 2;
 
 HHOOK KeyboardHook = nullptr;
 HHOOK MouseHook = nullptr;
@@ -111,29 +112,24 @@ WPARAM RunMessageLoop() {
   return message.wParam;
 }
 
-// The hooks go first, before anything they use is freed; a failed removal
-// ends the process before the settings are saved.
-void RemoveHooks() {
-  if (!UnhookWindowsHookEx(KeyboardHook)) {
-    FatalError(u"Could not uninstall keyboard hook. A system restart is recommended.", u"Fatal Error",
-               kExitHookFailure);
-  }
-  if (!UnhookWindowsHookEx(MouseHook)) {
-    Char text[kMessageUnits];
-    FormatText(text, kMessageUnits, u"Could not uninstall mouse hook. A system restart is recommended. Error code: %d",
-               {static_cast<unsigned long>(GetLastError())});
-    FatalError(text, u"Fatal Error", kExitMouseUnhookFailure);
-  }
+// Runs after the settings and the learned list are saved, before anything
+// the hooks use is freed. A hook Windows has removed already cannot be
+// removed again; that is no reason to end the process in a fatal error.
+bool RemoveHooks() {
+  bool removed = true;
+  if (!UnhookWindowsHookEx(KeyboardHook)) removed = false;
+  if (!UnhookWindowsHookEx(MouseHook)) removed = false;
+  KeyboardHook = nullptr;
+  MouseHook = nullptr;
+  return removed;
 }
-
-void SaveSettings() { Settings().SaveFile(SettingsFilePath); }
 
 // Loaded once, before the keyboard hook exists. A missing or foreign file
 // gives an empty store. Never saved at exit: the expander's dialogs save
 // every change as it is made.
 void CreateExpanderPatterns() {
   ExpanderPatterns = new (std::nothrow) PropertiesBag;
-  if (ExpanderPatterns != nullptr) ExpanderPatterns->LoadFile(PatternFilePath);
+  if (ExpanderPatterns != nullptr) LoadExpanderPatterns(*ExpanderPatterns, PatternFilePath);
 }
 
 void DestroyExpanderPatterns() {
@@ -177,10 +173,9 @@ int RunProgram(HINSTANCE instance) {
   ShowDiagnosticWindowIfAsked();
   WPARAM exitCode = RunMessageLoop();
 
-  RemoveHooks();
-  SaveSettings();
+  SaveThenUnhook(SettingsFilePath, RemoveHooks);
   DestroySmartPopup();
-  DestroyDictionary();
+  DestroyDictionary(false);  // saved before the hooks went
   DestroyExpanderPatterns();
   FreeSuggestionSlots();
   DestroyLanguagePacks();

@@ -15,6 +15,11 @@
 //                                               start a program, write its process
 //                                               id, wait, and write its full exit code
 //   e2e_control.exe kill <pid>                  end a process at once
+//   e2e_control.exe hold-file <file> <ready> <release> [share-write]
+//                                               open <file> without sharing (or
+//                                               sharing writing only), write <ready>,
+//                                               and keep it open until <release>
+//                                               exists (two minutes at most)
 //
 // Wine passes only the low 8 bits of an exit code on to Unix, so a test that
 // needs codes such as 1001 starts the program through "run".
@@ -109,10 +114,26 @@ int Kill(const wchar_t* pid) {
   return ended ? 0 : 1;
 }
 
+// Holds a file as another program can: with no sharing at all every other
+// open of it fails with a sharing violation; sharing writing only, opening
+// it to read fails while opening it to write (and truncate) succeeds.
+int HoldFile(const wchar_t* path, const wchar_t* ready, const wchar_t* release, bool shareWrite) {
+  HANDLE file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, shareWrite ? FILE_SHARE_WRITE : 0, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return 1;
+  WriteNumber(ready, GetCurrentProcessId());
+  for (int waited = 0; waited < 120000 && GetFileAttributesW(release) == INVALID_FILE_ATTRIBUTES; waited += 50) {
+    Sleep(50);
+  }
+  CloseHandle(file);
+  return 0;
+}
+
 int Usage() {
   fprintf(stderr, "usage: e2e_control main-window|close|end-session|command <id>|dialog-button <ctl> <btn>|\n"
           "       dialog-text <ctl> <text>|windows|\n"
-          "       run <pid file> <exit file> <exe> [args...]|kill <pid>\n");
+          "       run <pid file> <exit file> <exe> [args...]|kill <pid>|\n"
+          "       hold-file <file> <ready> <release> [share-write]\n");
   return 2;
 }
 
@@ -127,6 +148,10 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (verb == L"run") return argc < 5 ? Usage() : Run(argc, argv);
   if (verb == L"kill") return argc < 3 ? Usage() : Kill(argv[2]);
+  if (verb == L"hold-file") {
+    if (argc < 5) return Usage();
+    return HoldFile(argv[2], argv[3], argv[4], argc > 5 && std::wstring(argv[5]) == L"share-write");
+  }
   if (verb == L"dialog-button") {
     if (argc < 4) return Usage();
     DialogSearch search{_wtoi(argv[2]), nullptr};

@@ -55,5 +55,32 @@ TEST(AddWordCounterTest, ButtonNeedsThreeUnits) {
   EXPECT_TRUE(AddWordAcceptable(kAddWordFieldLimit));
 }
 
+TEST(AddWordRulesTest, RefusesWordsThatWouldBreakTheirLineInTheFile) {
+  const struct {
+    std::u16string word;
+    bool accepted;
+    int32_t note;
+  } cases[] = {
+      {u"hello", true, kAddWordNoteText},
+      {u"New York", true, kAddWordNoteText},
+      {u"semi;colon", true, kAddWordNoteText},  // only a leading ";" makes a comment
+      {u" ;x", true, kAddWordNoteText},
+      {u"e,g,2", false, kAddWordRefusedNoteText},
+      {u"word,", false, kAddWordRefusedNoteText},
+      {u",ab", false, kAddWordRefusedNoteText},
+      {u";x,2", false, kAddWordRefusedNoteText},
+      {u";xyz", false, kAddWordRefusedNoteText},
+      {u"two\r\nlines", false, kAddWordRefusedNoteText},
+      {u"ab", false, kAddWordNoteText},  // too short: the length note says why
+      {u";a", false, kAddWordRefusedNoteText},
+      {std::u16string(49, u'x'), true, kAddWordNoteText},
+      {std::u16string(50, u'x'), false, kAddWordNoteText},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(AddWordAccepted(c.word.c_str()), c.accepted) << c.word.size();
+    EXPECT_EQ(AddWordNoteTextId(c.word.c_str()), c.note) << c.word.size();
+  }
+}
+
 }  // namespace
 }  // namespace ql

@@ -3,6 +3,13 @@
 #include <memory>
 
 #include "dictionary_test_support.h"
+#include "i18n/language_packs.h"
+#include "store/settings.h"
+#include "support/shipped_packs.h"
+
+#ifndef QL_LANG_PACK_DIR
+#error "QL_LANG_PACK_DIR must name the folder of the built packs"
+#endif
 
 namespace ql::test {
 namespace {
@@ -224,6 +231,114 @@ TEST_F(CustomWordsTest, AppendWritesOneLineAndRecreatesAVanishedFile) {
   EXPECT_EQ(os.messages[0].text, u"Could not store the new word!");
   EXPECT_EQ(os.messages[0].caption, u"Fatal Error");
   EXPECT_EQ(os.messages[0].style, kMbOk);
+}
+
+TEST_F(CustomWordsTest, AFileThatExistsButCannotBeOpenedIsLeftAsItIs) {
+  SetCustomWords({u"alpha,1", u"bravo,3"});
+  const std::vector<uint8_t> before = os.File(kCustom);
+  // Held by another program, or an offline cloud placeholder.
+  os.openFailures[kCustom] = FileOpenError::kOther;
+  {
+    auto d = Open();
+    EXPECT_EQ(d->Search(u"alpha"), -1);
+    EXPECT_GE(d->Search(u"news"), 0);
+    ASSERT_EQ(os.messages.size(), 1u);
+    EXPECT_EQ(os.messages[0].caption, u"Quillo!");
+    AppendCustomWord(u"charlie", 2);
+    ASSERT_EQ(os.messages.size(), 2u);
+    EXPECT_EQ(os.messages[1].text, u"Could not store the new word!");
+  }
+  EXPECT_EQ(os.File(kCustom), before);
+
+  // Once it can be read again, every word is there.
+  os.openFailures.clear();
+  auto d = Open();
+  EXPECT_GE(d->Search(u"alpha"), 0);
+  EXPECT_GE(d->Search(u"bravo"), 0);
+  EXPECT_EQ(os.File(kCustom), before);
+}
+
+TEST_F(CustomWordsTest, AMissingFolderCountsAsAMissingFile) {
+  // ERROR_PATH_NOT_FOUND: nothing stands there, so the file is created.
+  os.openFailures[kCustom] = FileOpenError::kNotFound;
+  { auto d = Open(); }
+  EXPECT_TRUE(os.messages.empty());
+}
+
+// Custom words on top of a list filled nearly to capacity.
+class CustomWordsOverflowTest : public DictionaryTest {
+ protected:
+  static constexpr int32_t kCustomWords = 10;
+  void SetUp() override {
+    // The real packs, so that the message is checked in the user's language.
+    InstallShippedPacks(os, QL_LANG_PACK_DIR, kFolder);
+    Settings().LoadFile(u"C:\\nowhere\\config.dat");
+  }
+  void TearDown() override { DestroyLanguagePacks(); }
+
+  // Words of one letter and four more, in ascending order.
+  static std::u16string Word(char16_t first, int32_t n) {
+    std::u16string w(5, first);
+    for (int i = 4; i >= 1; --i, n /= 26) w[i] = static_cast<char16_t>(u'a' + n % 26);
+    return w;
+  }
+  void Fill(int32_t listWords, int32_t customWords) {
+    std::vector<ListEntry> list;
+    list.reserve(listWords);
+    for (int32_t i = 0; i < listWords; ++i) list.push_back({Word(u'a', i), 1});
+    SetList(u"en.bin", list);
+    std::vector<std::u16string> lines;
+    for (int32_t i = 0; i < customWords; ++i) lines.push_back(Word(u'z', i) + u",2");
+    SetCustomWords(lines);
+  }
+  std::vector<std::u16string> BoxesFrom(size_t first = 0) const {
+    std::vector<std::u16string> out;
+    for (size_t i = first; i < os.messages.size(); ++i) out.push_back(os.messages[i].text);
+    return out;
+  }
+};
+
+TEST_F(CustomWordsOverflowTest, WordsThatDoNotFitAreReportedOnceInTheUsersLanguage) {
+  const struct {
+    int32_t over;
+    int32_t gui;
+    std::u16string text;
+  } cases[] = {
+      {5, kGuiGerman, u"5 W\u00f6rter aus custom_words.txt haben nicht mehr in das W\u00f6rterbuch gepasst."},
+      {1, kGuiEnglish, u"1 word from custom_words.txt did not fit in the dictionary."},
+      {50000, kGuiEnglish, u"50000 words from custom_words.txt did not fit in the dictionary."},
+      {50000, kGuiRomanian, u"Cuvinte din custom_words.txt care nu au mai \u00eencăput \u00een dic\u021bionar: 50000."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.over);
+    os.messages.clear();
+    os.files.erase(InFolder(u"en_cst.bin"));  // the previous case's, saved at its exit
+    DestroyLanguagePacks();
+    LoadLanguagePacks(c.gui);
+    if (c.over <= kCustomWords) {
+      Fill(DictionaryCapacity - kCustomWords + c.over, kCustomWords);
+    } else {
+      Fill(DictionaryCapacity - kCustomWords, kCustomWords + c.over);
+    }
+    FreqDictionary d(9, 0);
+    EXPECT_EQ(d.Count(), DictionaryCapacity);
+    EXPECT_EQ(BoxesFrom(), std::vector<std::u16string>{c.text});
+    EXPECT_EQ(os.messages[0].caption, u"Quillo!");
+    // Each load reports its own overflow once.
+    d.SetLanguage(9, 1);
+    EXPECT_EQ(BoxesFrom(1), std::vector<std::u16string>{c.text});
+  }
+}
+
+TEST_F(CustomWordsOverflowTest, AWordAddedThroughTheDialogToAFullListStillGetsItsOwnMessage) {
+  LoadLanguagePacks(kGuiEnglish);
+  Fill(DictionaryCapacity, 0);
+  FreqDictionary d(9, 0);
+  EXPECT_TRUE(os.messages.empty());
+  Char word[] = u"quillo";
+  EXPECT_EQ(d.AddWord(word, 3), -1);
+  ASSERT_EQ(os.messages.size(), 1u);
+  EXPECT_EQ(os.messages[0].text, u"Dictionary is full!");
 }
 
 }  // namespace

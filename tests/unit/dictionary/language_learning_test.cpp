@@ -129,6 +129,69 @@ TEST_F(LanguageTest, ADamagedLearnedCopyIsKeptAsideAndTheBaseListIsUsed) {
   EXPECT_EQ(os.messages.size(), 1u);
 }
 
+// What a torn write or a disk fault leaves of a learned copy: its version is
+// wrong, so it is damage like any other.
+TEST_F(LanguageTest, ALearnedCopyOfAnotherVersionIsSetAsideAndAGoodOneWrittenAtExit) {
+  std::vector<uint8_t> random(3 * 104 + 8);
+  uint32_t seed = 0x9E3779B9u;
+  for (uint8_t& b : random) {
+    seed = seed * 1664525u + 1013904223u;
+    b = static_cast<uint8_t>(seed >> 24);
+  }
+  const struct {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  } cases[] = {
+      {"four zero bytes", std::vector<uint8_t>(4, 0)},
+      {"random bytes", random},
+      {"zeros the size of a real copy", std::vector<uint8_t>(WordListFile({{u"apple", 9}, {u"apply", 8}, {u"quillo", 29}}).size(), 0)},
+      {"another version", WordListFile({{u"apple", 99}}, 259)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    os.files.erase(InFolder(u"en_cst.bin.damaged"));
+    os.messages.clear();
+    os.SetFile(InFolder(u"en_cst.bin"), c.bytes);
+    {
+      FreqDictionary d(9, 1);
+      EXPECT_EQ(d.GetFrequency(u"apple"), 5);  // the base list
+      EXPECT_GE(d.Search(u"quillo"), 0);
+      EXPECT_EQ(os.File(InFolder(u"en_cst.bin.damaged")), c.bytes);
+      ASSERT_EQ(os.messages.size(), 1u);
+      EXPECT_EQ(os.messages[0].text,
+                u"The learned word list 'C:\\Quillo\\en_cst.bin' is damaged. It was kept as "
+                u"'C:\\Quillo\\en_cst.bin.damaged' and the base word list is used instead.");
+    }
+    // At exit a sound learned copy is written, and the next start loads it
+    // without a word.
+    const std::vector<ListEntry> saved = ReadList(u"en_cst.bin");
+    ASSERT_EQ(saved.size(), 3u);
+    EXPECT_EQ(os.File(InFolder(u"en_cst.bin")).size(), 8u + 3 * 104);
+    FreqDictionary next(9, 1);
+    EXPECT_EQ(next.Count(), 3);
+    EXPECT_EQ(os.messages.size(), 1u);
+  }
+}
+
+TEST_F(LanguageTest, ASecondDamagedCopyIsKeptBesideTheFirst) {
+  const std::vector<uint8_t> first = {1, 2, 3, 4};
+  const std::vector<uint8_t> second(4, 0);
+  const std::vector<uint8_t> third = {0, 1, 0, 0, 9};
+  os.SetFile(InFolder(u"en_cst.bin.damaged"), first);
+  os.SetFile(InFolder(u"en_cst.bin"), second);
+  { FreqDictionary d(9, 1); }
+  os.SetFile(InFolder(u"en_cst.bin"), third);
+  // A name that exists but cannot be opened is taken too.
+  os.openFailures[InFolder(u"en_cst.bin.3.damaged")] = FileOpenError::kOther;
+  { FreqDictionary d(9, 1); }
+  EXPECT_EQ(os.File(InFolder(u"en_cst.bin.damaged")), first);
+  EXPECT_EQ(os.File(InFolder(u"en_cst.bin.2.damaged")), second);
+  EXPECT_EQ(os.File(InFolder(u"en_cst.bin.4.damaged")), third);
+  ASSERT_EQ(os.messages.size(), 2u);
+  EXPECT_NE(os.messages[0].text.find(u"'C:\\Quillo\\en_cst.bin.2.damaged'"), std::u16string::npos);
+  EXPECT_NE(os.messages[1].text.find(u"'C:\\Quillo\\en_cst.bin.4.damaged'"), std::u16string::npos);
+}
+
 TEST_F(LanguageTest, WritesItsTraceLinesInOrder) {
   { FreqDictionary d(9, 0); }
   EXPECT_EQ(os.debugLines, (std::vector<std::u16string>{u"BaseDictionary - Constructor\n", u"FreqDictionary - Constructor\n",
@@ -165,9 +228,11 @@ TEST_F(LanguageDeathTest, AMissingBaseListEndsTheProgramWith102) {
               "The dictionary file 'C:\\\\Quillo\\\\ro\\.bin' could not be openend");
 }
 
-TEST_F(LanguageDeathTest, ALearnedCopyOfAnotherVersionEndsTheProgramWith103) {
-  os.SetFile(InFolder(u"en_cst.bin"), WordListFile({{u"a", 1}}, 259));
+TEST_F(LanguageDeathTest, ABaseListOfAnotherVersionStillEndsTheProgramWith103) {
+  // Only the learned copy is the program's own file to set aside.
+  os.SetFile(InFolder(u"en.bin"), WordListFile({{u"apple", 1}}, 259));
   EXPECT_EXIT(FreqDictionary(9, 1), ::testing::ExitedWithCode(103), "Version of the dictionary file is not supported\\.");
+  EXPECT_EXIT(FreqDictionary(9, 0), ::testing::ExitedWithCode(103), "Version of the dictionary file is not supported\\.");
 }
 
 TEST_F(LanguageDeathTest, ALearnedCopyThatCannotBeSavedEndsTheProgramWith101) {

@@ -34,6 +34,7 @@ const std::set<int32_t>& RequiredIds() {
                            10040, 10041, 10042, 10043, 10044, 10045, 10046, 20104, 20105, 20107, 20108, 20109,
                            20110, 20111, 20112};
     for (int32_t id = 10015; id <= 10033; ++id) s.insert(id);
+    for (int32_t id = 10080; id <= 10084; ++id) s.insert(id);
     return s;
   }();
   return ids;
@@ -41,7 +42,8 @@ const std::set<int32_t>& RequiredIds() {
 
 // Texts used as formats, with the number of "%s" their callers fill.
 const std::map<int32_t, int> kFormatArguments = {{10004, 1}, {10005, 3}, {10010, 1}, {10011, 1},
-                                                {10021, 1}, {10039, 1}, {1020, 1}};
+                                                {10021, 1}, {10039, 1}, {1020, 1},
+                                                {10081, 1}, {10082, 1}};
 
 // The Application Menu, level by level. Each slot lists the texts that can
 // stand at that place (an item shows one of two texts by state).

@@ -175,5 +175,30 @@ TEST_F(AddWordDialogTest, AddWordPutsTheFoldedWordInTheListAndItsLineInTheFile) 
   EXPECT_EQ(AppendedLines(), L"hello,3\r\nworldly,1\r\nhelium,2\r\n");
 }
 
+TEST_F(AddWordDialogTest, AWordWithACommaOrALeadingSemicolonIsRefusedAndTheNoteSaysWhy) {
+  CurrentGuiLanguage = kGuiFrench;
+  DialogScript script([](DialogScript& s) {
+    HWND d = s.Dialog(Text(10045).c_str());
+    if (d == nullptr) return;
+    HWND field = GetDlgItem(d, IDC_ADD_WORD_EDIT);
+    test::TypeText(field, L"e,g");
+    s.Expect(!ItemEnabled(d, IDOK), "disabled with a comma");
+    s.Expect(ItemText(d, IDC_ADD_WORD_NOTE) == Text(10083), "the note names the comma and the semicolon");
+    SetWindowTextW(field, L"");
+    test::TypeText(field, L"egg");
+    s.Expect(ItemEnabled(d, IDOK), "enabled once the comma is gone");
+    s.Expect(ItemText(d, IDC_ADD_WORD_NOTE) == Text(1060), "the length note is back");
+    SetWindowTextW(field, L";xyz");
+    s.Expect(!ItemEnabled(d, IDOK), "disabled with a leading semicolon");
+    s.Expect(ItemText(d, IDC_ADD_WORD_NOTE) == Text(10083), "the note for the semicolon");
+    // Confirmed anyway (a program sending the command): the caller refuses it.
+    PostMessageW(d, WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(ShowAddWordDialog(), IDOK);
+  script.Check();
+  EXPECT_EQ(Dictionary->Search(u";xyz"), -1);
+  EXPECT_EQ(AppendedLines(), L"");
+}
+
 }  // namespace
 }  // namespace ql
