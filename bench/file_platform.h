@@ -67,6 +67,8 @@ class FilePlatform : public Platform {
   // Failed opens and flushing.
   FileOpenError LastOpenError() override { return FileOpenError::kOther; }
   bool FlushFile(FileHandle f) override { return std::fflush(static_cast<std::FILE*>(f)) == 0; }
+
+  uintptr_t ForegroundWindowHandle() override { return 0x1000; }
 };
 
 }  // namespace ql::bench

@@ -75,6 +75,7 @@ class FuzzPlatform : public Platform {
   bool CloseFile(FileHandle file) override;
   bool ReplaceFile(const Char* source, const Char* target) override;
   bool DeleteFile(const Char* path) override;
+  uintptr_t ForegroundWindowHandle() override { return 0x1000; }
 
   // Failed opens and flushing.
   FileOpenError LastOpenError() override { return lastOpenError_; }

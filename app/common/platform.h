@@ -121,6 +121,11 @@ class Platform {
   // Writes everything buffered for the file through to the disk; false when
   // that failed.
   virtual bool FlushFile(FileHandle file) = 0;
+
+  // --- target changes and the physical keys ---
+  // The window in the foreground (HWND as an integer), 0 when none. Cheap and
+  // local: the keystroke path asks it on every key.
+  virtual uintptr_t ForegroundWindowHandle() = 0;
 };
 
 // The platform in force. The Win32 program installs the real one before

@@ -5,6 +5,7 @@
 #include "engine/accept_undo.h"
 #include "engine/current_word.h"
 #include "engine/expander.h"
+#include "engine/foreground.h"
 #include "engine/keyboard.h"
 #include "engine/suggestions.h"
 #include "popup/smart_popup.h"
@@ -96,6 +97,10 @@ KeyOutcome HandleKeyEvent(const KeyEvent& event) {
 
   // The program's own typing, and any other program's, is never the user's.
   if ((event.flags & kLlkhfInjected) != 0) return KeyOutcome::kPassOn;
+
+  // A window that came forward since the last key ends the word typed for
+  // the old one before this key counts.
+  NoteForegroundWindow(Os().ForegroundWindowHandle());
 
   const uint32_t vk = event.vkCode;
   const bool up = (event.flags & kLlkhfUp) != 0;

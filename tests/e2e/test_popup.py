@@ -10,7 +10,7 @@ import subprocess
 import time
 import unittest
 
-from quillo_e2e import QuilloTestCase
+from quillo_e2e import QuilloTestCase, windows_path
 
 TARGET_TITLE = "Quillo e2e target"
 LONG_WAIT_MS = 3000
@@ -111,6 +111,35 @@ class Popup(QuilloTestCase):
         self.click_into(target)
         target.wait_for_text("bec")
         self.stays_away(LONG_WAIT_MS / 1000.0 + 2)
+
+    def test_a_window_brought_forward_by_a_program_ends_the_word(self):
+        """Type "bec", let another program bring its window forward (no click),
+        press Space there: an ordinary blank, not the rest of "because"."""
+        self.start_quillo({"PopupWaitTime": 300})
+        target = self.start_target()
+        target.type("bec")
+        target.wait_for_text("bec")
+        self.harness.wait_until(self.popup_on_screen, "the popup to appear")
+
+        other_path = os.path.join(self.workdir, "other-chars.txt")
+        self.harness.wine(os.path.join(self.harness.bin, "e2e_control.exe"),
+                          ["come-forward", "60", windows_path(other_path)], name="other")
+        self.harness.wait_until(lambda: os.path.exists(other_path), "the other window to take the foreground")
+
+        def read_other():
+            with open(other_path, "rb") as f:
+                return f.read().decode("utf-8")
+        # The X focus follows Wine's foreground, so that the key reaches it;
+        # no click, so only the change of foreground can end the word.
+        other = self.harness.wait_until(lambda: self.harness.x_search("^Quillo e2e other$"), "the other X window")
+        subprocess.run(["xdotool", "windowfocus", "--sync", other[0]], stdin=subprocess.DEVNULL,
+                       capture_output=True, timeout=30)
+        target.key("space")
+        self.harness.wait_until(lambda: read_other() != "", "the other window to receive the key")
+        self.harness.wait_until(lambda: not self.popup_on_screen(), "the popup to go")
+        time.sleep(1)  # room for letters that should not come
+        self.assertEqual(read_other(), " ")
+        self.assertEqual(target.text(), "bec")
 
     def test_excluded_windows_and_processes_get_no_popup(self):
         for ints, texts in (({"FilterWindows": 1}, {"WindowNames": "notepad;quillo e2e target;calc"}),

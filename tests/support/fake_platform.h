@@ -126,6 +126,10 @@ class FakePlatform : public Platform {
   FileOpenError LastOpenError() override { return lastOpenError_; }
   bool FlushFile(FileHandle file) override;
 
+  // --- target changes and the physical keys ---
+  uintptr_t foregroundWindow = 0x1000;
+  uintptr_t ForegroundWindowHandle() override { return foregroundWindow; }
+
  private:
   FileOpenError lastOpenError_ = FileOpenError::kNone;
   struct Timer {

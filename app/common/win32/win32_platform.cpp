@@ -273,4 +273,8 @@ bool Win32Platform::FlushFile(FileHandle file) {
   return FlushFileBuffers(reinterpret_cast<HANDLE>(handle)) != 0;
 }
 
+// --- target changes and the physical keys ---
+
+uintptr_t Win32Platform::ForegroundWindowHandle() { return reinterpret_cast<uintptr_t>(GetForegroundWindow()); }
+
 }  // namespace ql

@@ -51,6 +51,9 @@ class Win32Platform : public Platform {
   FileOpenError LastOpenError() override { return lastOpenError_; }
   bool FlushFile(FileHandle file) override;
 
+  // --- target changes and the physical keys ---
+  uintptr_t ForegroundWindowHandle() override;
+
   // Thread timers alive at once; the program uses one.
   static constexpr int kTimerSlots = 16;
 

@@ -19,6 +19,8 @@
 #include "shell/win32/already_running.h"
 #include "shell/win32/apply_settings.h"
 #include "shell/win32/diagnostic_window.h"
+#include "engine/win32/click_watch.h"
+#include "engine/win32/foreground_watch.h"
 #include "shell/win32/info_dialogs.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/registry.h"
@@ -170,8 +172,15 @@ int RunProgram(HINSTANCE instance) {
   setCallBack(KeystrokeCallback);
   InstallKeyboardHook(hookLibrary);
   InstallMouseWatcher();
+  // The library's mouse hook cannot load into sandboxed or low-integrity
+  // processes, and clicks are not the only way to another window (Alt+Tab, a
+  // program that brings its window forward): both watches end the word too.
+  InstallClickWatch();
+  InstallForegroundWatch();
   ShowDiagnosticWindowIfAsked();
   WPARAM exitCode = RunMessageLoop();
+  RemoveForegroundWatch();
+  RemoveClickWatch();
 
   SaveThenUnhook(SettingsFilePath, RemoveHooks);
   DestroySmartPopup();

@@ -20,6 +20,12 @@
 //                                               sharing writing only), write <ready>,
 //                                               and keep it open until <release>
 //                                               exists (two minutes at most)
+//   e2e_control.exe come-forward <s> <file>     open a window "Quillo e2e other" and
+//                                               bring it to the foreground by program
+//                                               (no click); once it has the foreground
+//                                               create <file>, append every character
+//                                               it receives (UTF-8), and close after
+//                                               <s> seconds
 //
 // Wine passes only the low 8 bits of an exit code on to Unix, so a test that
 // needs codes such as 1001 starts the program through "run".
@@ -129,11 +135,65 @@ int HoldFile(const wchar_t* path, const wchar_t* ready, const wchar_t* release, 
   return 0;
 }
 
+const wchar_t* OtherCharsPath = nullptr;
+
+void AppendChar(wchar_t ch) {
+  FILE* f = _wfopen(OtherCharsPath, L"ab");
+  if (f == nullptr) return;
+  const wchar_t text[2] = {ch, 0};
+  const std::string utf8 = Utf8(text);
+  fwrite(utf8.data(), 1, utf8.size(), f);
+  fclose(f);
+}
+
+LRESULT CALLBACK OtherProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_CHAR) {
+    AppendChar(static_cast<wchar_t>(wParam));
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+int ComeForward(const wchar_t* seconds, const wchar_t* charsPath) {
+  OtherCharsPath = charsPath;
+  WNDCLASSW windowClass{};
+  windowClass.lpfnWndProc = OtherProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  windowClass.lpszClassName = L"QuilloE2eOther";
+  RegisterClassW(&windowClass);
+  HWND window = CreateWindowExW(0, L"QuilloE2eOther", L"Quillo e2e other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 500,
+                                400, 300, nullptr, nullptr, windowClass.hInstance, nullptr);
+  if (window == nullptr) return 1;
+  SetForegroundWindow(window);
+  SetFocus(window);
+  bool reported = false;
+  const DWORD start = GetTickCount();
+  const DWORD lifetime = static_cast<DWORD>(_wtoi(seconds)) * 1000;
+  while (GetTickCount() - start < lifetime) {
+    if (!reported && GetForegroundWindow() == window) {
+      FILE* f = _wfopen(charsPath, L"wb");
+      if (f != nullptr) fclose(f);
+      reported = true;
+    }
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+    MSG message;
+    while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&message);
+      DispatchMessageW(&message);
+    }
+  }
+  DestroyWindow(window);
+  return reported ? 0 : 1;
+}
+
 int Usage() {
   fprintf(stderr, "usage: e2e_control main-window|close|end-session|command <id>|dialog-button <ctl> <btn>|\n"
           "       dialog-text <ctl> <text>|windows|\n"
           "       run <pid file> <exit file> <exe> [args...]|kill <pid>|\n"
-          "       hold-file <file> <ready> <release> [share-write]\n");
+          "       hold-file <file> <ready> <release> [share-write]|\n"
+          "       come-forward <seconds> <chars file>\n");
   return 2;
 }
 
@@ -152,6 +212,7 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 5) return Usage();
     return HoldFile(argv[2], argv[3], argv[4], argc > 5 && std::wstring(argv[5]) == L"share-write");
   }
+  if (verb == L"come-forward") return argc < 4 ? Usage() : ComeForward(argv[2], argv[3]);
   if (verb == L"dialog-button") {
     if (argc < 4) return Usage();
     DialogSearch search{_wtoi(argv[2]), nullptr};
