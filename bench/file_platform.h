@@ -69,6 +69,7 @@ class FilePlatform : public Platform {
   bool FlushFile(FileHandle f) override { return std::fflush(static_cast<std::FILE*>(f)) == 0; }
 
   uintptr_t ForegroundWindowHandle() override { return 0x1000; }
+  bool IsKeyDown(uint8_t) override { return true; }
 };
 
 }  // namespace ql::bench

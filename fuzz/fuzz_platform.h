@@ -76,6 +76,7 @@ class FuzzPlatform : public Platform {
   bool ReplaceFile(const Char* source, const Char* target) override;
   bool DeleteFile(const Char* path) override;
   uintptr_t ForegroundWindowHandle() override { return 0x1000; }
+  bool IsKeyDown(uint8_t) override { return true; }  // confirms every tracked key
 
   // Failed opens and flushing.
   FileOpenError LastOpenError() override { return lastOpenError_; }

@@ -126,6 +126,11 @@ class Platform {
   // The window in the foreground (HWND as an integer), 0 when none. Cheap and
   // local: the keystroke path asks it on every key.
   virtual uintptr_t ForegroundWindowHandle() = 0;
+  // Whether the key is down now, by the keyboard's asynchronous state
+  // (GetAsyncKeyState). Inside the low-level keyboard hook this is the state
+  // before the event being handled. The plain Shift, Ctrl and Alt codes
+  // answer for either side.
+  virtual bool IsKeyDown(uint8_t vk) = 0;
 };
 
 // The platform in force. The Win32 program installs the real one before

@@ -17,7 +17,9 @@ const Char kWordSeparators[] = {
     u'?', u'{', u'}', u'"', u'+', u'-', u'*', u'/', u'\t', u' ', u'\r', u'\n'};
 static_assert(sizeof(kWordSeparators) / sizeof(kWordSeparators[0]) == 40);
 
-void RepaintMainWindow() { Os().InvalidateMainWindow(true); }
+// Invalidated only: the diagnostic window paints from its own message loop,
+// never inside the keystroke hook that changed the word.
+void RepaintMainWindow() { Os().InvalidateMainWindow(false); }
 
 // Queries the key's name; 0 when the query fails.
 int QueryKeyName(uint32_t scanCode, Char* name) { return Os().KeyName(scanCode, name, 256); }
@@ -59,18 +61,22 @@ void ResetWord() {
   RepaintMainWindow();
 }
 
-bool IsWordKey(uint32_t scanCode) {
+bool ReadWordKey(uint32_t scanCode, Char* ch) {
   Char name[256];
   if (QueryKeyName(scanCode, name) == 0) return false;
-  if (StrLen(name) != 1) return false;
-  return !IsWordSeparator(name[0]);
+  if (StrLen(name) != 1 || IsWordSeparator(name[0])) return false;
+  *ch = FoldChar(name[0]);
+  return true;
+}
+
+bool IsWordKey(uint32_t scanCode) {
+  Char ch = 0;
+  return ReadWordKey(scanCode, &ch);
 }
 
 Char KeyChar(uint32_t scanCode) {
-  if (!IsWordKey(scanCode)) return u'*';
-  Char name[256];
-  QueryKeyName(scanCode, name);
-  return FoldChar(name[0]);
+  Char ch = 0;
+  return ReadWordKey(scanCode, &ch) ? ch : u'*';
 }
 
 }  // namespace ql

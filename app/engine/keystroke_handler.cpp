@@ -6,6 +6,7 @@
 #include "engine/current_word.h"
 #include "engine/expander.h"
 #include "engine/foreground.h"
+#include "engine/held_modifiers.h"
 #include "engine/keyboard.h"
 #include "engine/suggestions.h"
 #include "popup/smart_popup.h"
@@ -27,6 +28,18 @@ constexpr uint32_t kVkLeftControl = 162;
 constexpr int32_t kCtrlSpaceOnly = 1002;
 
 bool IsLeftCtrl(uint32_t vk) { return vk == kVkControl || vk == kVkLeftControl; }
+
+// Some releases never reach the hook (Ctrl+Alt+Del, the lock screen and UAC
+// prompts happen on the secure desktop; an elevated window's keys are not
+// shown to this hook), so a flag can stay 1. Before the flags expand or
+// swallow anything, the keyboard confirms them. Inside the hook its state is
+// the one before this event, so the key of this event keeps what the event
+// says: Ctrl is confirmed when Space arrives, Space when Ctrl arrives, both
+// for any other key.
+void ConfirmCtrlAndSpace(uint32_t vk) {
+  if (!IsLeftCtrl(vk) && !Os().IsKeyDown(kVkLeftControl)) CtrlDown = 0;
+  if (vk != kVkSpace && !Os().IsKeyDown(kVkSpace)) SpaceDown = 0;
+}
 
 bool PopupVisible() { return Popup != nullptr && Popup->IsVisible() == 1; }
 
@@ -52,6 +65,7 @@ KeyOutcome Accept(uint32_t vk) {
   StrCopy(typed, kWordUnits, CurrentWord.text);
   LearnAccepted(slot);
   const int32_t n = CurrentWord.length;
+  const HeldModifiers held = NoteHeldModifiers(vk, false);  // before the releases
   // Released so that the typed letters are not taken as shortcuts.
   Keyboard::KeyUp(kVkMenu);
   Keyboard::KeyUp(kVkControl);
@@ -60,6 +74,7 @@ KeyOutcome Accept(uint32_t vk) {
     for (const Char* p = slot + n; *p != 0; ++p) keyboard.TypeChar(*p);
   }
   if (vk == kVkSpace) keyboard.TypeChar(u' ');
+  PressAgain(held);
   ResetWord();
   RememberAccept(typed, slot, vk == kVkSpace);
   return KeyOutcome::kSwallow;
@@ -108,6 +123,7 @@ KeyOutcome HandleKeyEvent(const KeyEvent& event) {
   const bool ctrlRepeat = !up && IsLeftCtrl(vk) && CtrlDown != 0;
   if (IsLeftCtrl(vk)) CtrlDown = up ? 0 : 1;
   if (vk == kVkSpace) SpaceDown = up ? 0 : 1;
+  if (CtrlDown != 0 && SpaceDown != 0) ConfirmCtrlAndSpace(vk);
 
   // Undo: a Backspace right after an accept or an expansion takes it back;
   // any other press (a held Ctrl repeating aside) keeps what was typed.
@@ -122,11 +138,13 @@ KeyOutcome HandleKeyEvent(const KeyEvent& event) {
   if (CtrlDown != 0 && SpaceDown != 0) {
     Char expansion[kExpansionUnits];
     if (FindExpansion(CurrentWord.text, expansion)) {
+      const HeldModifiers held = NoteHeldModifiers(vk, up);  // before ErasePattern's releases
       Char pattern[kWordUnits];
       StrCopy(pattern, kWordUnits, CurrentWord.text);
       ErasePattern();
       ResetWord();
       TypeText(expansion);
+      PressAgain(held);
       RememberExpansion(pattern, expansion);
       return KeyOutcome::kSwallow;
     }
@@ -140,8 +158,9 @@ KeyOutcome HandleKeyEvent(const KeyEvent& event) {
 
   if (up) return KeyOutcome::kPassOn;
 
-  if (IsWordKey(event.scanCode)) {
-    AppendChar(KeyChar(event.scanCode));
+  Char wordChar = 0;
+  if (ReadWordKey(event.scanCode, &wordChar)) {  // one key-name query
+    AppendChar(wordChar);
     UpdateSuggestions();  // also when the word was full
     return KeyOutcome::kPassOn;
   }

@@ -97,6 +97,7 @@ std::u16string FakePlatform::TypedKeys() const {
 }
 
 int FakePlatform::KeyName(uint32_t scanCode, Char* out, int cap) {
+  ++keyNameQueries;
   auto it = keyNames.find(scanCode);
   if (it == keyNames.end() || cap <= 0) {
     if (cap > 0) out[0] = 0;
@@ -105,7 +106,28 @@ int FakePlatform::KeyName(uint32_t scanCode, Char* out, int cap) {
   return StrCopy(out, cap, it->second.c_str());
 }
 
-void FakePlatform::KeybdEvent(uint8_t vk, uint8_t, uint32_t flags) { keyEvents.push_back({vk, flags}); }
+void FakePlatform::KeybdEvent(uint8_t vk, uint8_t, uint32_t flags) {
+  keyEvents.push_back({vk, flags});
+  SetKeyDown(vk, (flags & kKeyEventKeyUp) == 0);
+}
+
+void FakePlatform::SetKeyDown(uint8_t vk, bool down) {
+  if (vk >= 16 && vk <= 18) {
+    const int left = 160 + 2 * (vk - 16);
+    keysDown[left] = down;
+    if (!down) keysDown[left + 1] = false;
+    return;
+  }
+  keysDown[vk] = down;
+}
+
+bool FakePlatform::IsKeyDown(uint8_t vk) {
+  if (vk >= 16 && vk <= 18) {
+    const int left = 160 + 2 * (vk - 16);
+    return keysDown[left] || keysDown[left + 1];
+  }
+  return keysDown[vk];
+}
 
 int16_t FakePlatform::VkKeyScanEx(Char ch, uintptr_t layout) {
   auto table = vkScanByLayout.find(layout);

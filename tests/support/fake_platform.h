@@ -70,6 +70,7 @@ class FakePlatform : public Platform {
   std::vector<MessageRecord> messages;
   std::vector<std::u16string> debugLines;
   int invalidations = 0;
+  int keyNameQueries = 0;
   int immediatePaints = 0;
   std::map<std::u16string, std::vector<uint8_t>> files;
 
@@ -129,6 +130,13 @@ class FakePlatform : public Platform {
   // --- target changes and the physical keys ---
   uintptr_t foregroundWindow = 0x1000;
   uintptr_t ForegroundWindowHandle() override { return foregroundWindow; }
+  // The keyboard's asynchronous state by virtual key, sides apart. The
+  // handler fixture sets it after each event, as Windows does for a
+  // low-level hook; KeybdEvent changes it at once (a plain modifier code
+  // presses the left side and releases both).
+  bool keysDown[256] = {};
+  void SetKeyDown(uint8_t vk, bool down);
+  bool IsKeyDown(uint8_t vk) override;
 
  private:
   FileOpenError lastOpenError_ = FileOpenError::kNone;

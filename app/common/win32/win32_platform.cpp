@@ -277,4 +277,6 @@ bool Win32Platform::FlushFile(FileHandle file) {
 
 uintptr_t Win32Platform::ForegroundWindowHandle() { return reinterpret_cast<uintptr_t>(GetForegroundWindow()); }
 
+bool Win32Platform::IsKeyDown(uint8_t vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
+
 }  // namespace ql

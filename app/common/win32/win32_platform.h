@@ -53,6 +53,7 @@ class Win32Platform : public Platform {
 
   // --- target changes and the physical keys ---
   uintptr_t ForegroundWindowHandle() override;
+  bool IsKeyDown(uint8_t vk) override;
 
   // Thread timers alive at once; the program uses one.
   static constexpr int kTimerSlots = 16;

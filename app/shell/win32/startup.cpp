@@ -16,6 +16,7 @@
 #include "shell/exit_sequence.h"
 #include "shell/pattern_file.h"
 #include "shell/program_texts.h"
+#include "shell/single_instance.h"
 #include "shell/win32/already_running.h"
 #include "shell/win32/apply_settings.h"
 #include "shell/win32/diagnostic_window.h"
@@ -58,12 +59,14 @@ void BuildCaptions() {
 }
 
 // The mutex lives exactly as long as the first copy: its handle is never
-// closed. A failed creation lets the program run as if it were alone.
+// closed. A mutex this copy may not open (access denied: the first copy runs
+// elevated) counts as another copy; any other failed creation lets the
+// program run as if it were alone.
 void EnsureOnlyRunningCopy() {
   BuildInstanceMutexName();
   HANDLE mutex = CreateMutexW(nullptr, FALSE, Wide(InstanceMutexName));
-  if (mutex != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) {
-    CloseHandle(mutex);
+  if (AnotherCopyRuns(mutex != nullptr, GetLastError())) {
+    if (mutex != nullptr) CloseHandle(mutex);
     ShowAlreadyRunning();
     Os().ExitProcess(kExitAlreadyRunning);
   }

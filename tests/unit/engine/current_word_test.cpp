@@ -31,6 +31,13 @@ TEST_F(CurrentWordTest, ClassifiesKeysByTheirNames) {
   for (const Case& c : cases) {
     EXPECT_EQ(IsWordKey(c.scan), c.word) << std::hex << c.scan;
     EXPECT_EQ(KeyChar(c.scan), c.ch) << std::hex << c.scan;
+    Char read = u'?';
+    const int queries = os.keyNameQueries;
+    EXPECT_EQ(ReadWordKey(c.scan, &read), c.word) << std::hex << c.scan;
+    EXPECT_EQ(os.keyNameQueries, queries + 1) << "one key-name query answers both";
+    if (c.word) {
+      EXPECT_EQ(read, c.ch) << std::hex << c.scan;
+    }
   }
 }
 
@@ -46,19 +53,25 @@ TEST_F(CurrentWordTest, EverySeparatorEndsAWord) {
   }
 }
 
-TEST_F(CurrentWordTest, HoldsAtMost49CharactersAndRepaintsOnEveryChange) {
+// Every change asks for the repaint, and none paints at once: the window
+// paints from its own message loop, never inside the keystroke hook.
+TEST_F(CurrentWordTest, HoldsAtMost49CharactersAndAsksForARepaintOnEveryChange) {
   for (int i = 0; i < 49; ++i) ASSERT_TRUE(AppendChar(u'a' + i % 26));
-  const int paints = os.immediatePaints;
+  EXPECT_EQ(os.invalidations, 49);
+  const int paints = os.invalidations;
   EXPECT_FALSE(AppendChar(u'x'));
   EXPECT_EQ(CurrentWord.length, 49);
   EXPECT_EQ(CurrentWord.text[49], 0);
   EXPECT_EQ(CurrentWord.text[48], u'a' + 48 % 26);
-  EXPECT_EQ(os.immediatePaints, paints);  // a refused append changes nothing
+  EXPECT_EQ(os.invalidations, paints);  // a refused append changes nothing
 
   EXPECT_TRUE(RemoveLastChar());
   EXPECT_EQ(CurrentWord.length, 48);
   EXPECT_EQ(CurrentWord.text[48], 0);
-  EXPECT_EQ(os.immediatePaints, paints + 1);
+  EXPECT_EQ(os.invalidations, paints + 1);
+  ResetWord();
+  EXPECT_EQ(os.invalidations, paints + 2);
+  EXPECT_EQ(os.immediatePaints, 0);
 
   ResetWord();
   EXPECT_EQ(CurrentWord.length, 0);

@@ -138,7 +138,13 @@ class HandlerFixture {
     SetGlobalKeyboard(nullptr);
   }
 
-  KeyOutcome Send(Key key, uint32_t flags) { return HandleKeyEvent(KeyEvent{key.vk, key.scan, flags}); }
+  // The keyboard's asynchronous state follows the user's keys after the
+  // hook has handled them, as Windows updates it.
+  KeyOutcome Send(Key key, uint32_t flags) {
+    const KeyOutcome outcome = HandleKeyEvent(KeyEvent{key.vk, key.scan, flags});
+    if ((flags & kLlkhfInjected) == 0) os.SetKeyDown(static_cast<uint8_t>(key.vk), (flags & kLlkhfUp) == 0);
+    return outcome;
+  }
   KeyOutcome Press(Key key) { return Send(key, 0); }
   KeyOutcome Release(Key key) { return Send(key, kLlkhfUp); }
   // Press and release; the outcome of the press.

@@ -218,7 +218,8 @@ TEST(KeystrokeHandlerTest, CtrlEnterAcceptsAndReleasesCtrlBeforeTyping) {
   f.Press(kCtrl);
   f.TakeTyped();
   EXPECT_EQ(f.Press(kEnter), kSwallow);
-  EXPECT_EQ(f.TakeTyped(), kAccepted);
+  // The Ctrl the user still holds is pressed again afterwards.
+  EXPECT_EQ(f.TakeTyped(), std::u16string(kAccepted) + u" v162");
 }
 
 TEST(KeystrokeHandlerTest, LeftCtrlSpaceExpandsAStoredPatternInPlaceOfIt) {
@@ -230,7 +231,7 @@ TEST(KeystrokeHandlerTest, LeftCtrlSpaceExpandsAStoredPatternInPlaceOfIt) {
   EXPECT_EQ(f.Press(kSpace), kSwallow);
   EXPECT_EQ(f.TakeTyped(),
             u"^v17 ^v18 ^v16 v8 ^v8 v8 ^v8 v8 ^v8 "
-            u"v16 B ^B ^v16 E ^E v32 ^v32 B ^B A ^A C ^C K ^K v13 ^v13 X ^X");
+            u"v16 B ^B ^v16 E ^E v32 ^v32 B ^B A ^A C ^C K ^K v13 ^v13 X ^X v162");
   EXPECT_EQ(f.Word(), u"");
   f.Release(kSpace);
   f.Release(kCtrl);
@@ -342,6 +343,19 @@ TEST(KeystrokeHandlerTest, EveryEventAsksForTheDiagnosticRepaint) {
   Settings().SetInt(u"ApplicationEnabled", 0);
   f.Tap(kRight);
   EXPECT_EQ(f.os.invalidations, before + 2);
+}
+
+// The hook only invalidates; and a word key costs one key-name query.
+TEST(KeystrokeHandlerTest, TypingNeverPaintsInsideTheHookAndAsksEachKeyNameOnce) {
+  HandlerFixture f;
+  Settings().SetInt(u"ShowDiagnosticWindow", 1);
+  f.os.keyNameQueries = 0;
+  f.Press(KeyOf('t'));
+  EXPECT_EQ(f.os.keyNameQueries, 1);
+  f.TypeAndRead("he");
+  f.Tap(kBackspace);
+  f.Tap(kSpace);
+  EXPECT_EQ(f.os.immediatePaints, 0);
 }
 
 TEST(KeystrokeHandlerTest, LearningChangesFrequenciesOnlyWhenOn) {

@@ -207,11 +207,11 @@ TEST_F(SuggestionsTest, ZeroWaitShowsAtTheNextTimerDispatch) {
 TEST_F(SuggestionsTest, AMouseClickWithinTheWaitMeansThePopupNeverAppears) {
   Type(u"the");
   os.Advance(150);
-  const int paints = os.immediatePaints;
+  const int paints = os.invalidations;
   OnMouseClicked();
   EXPECT_EQ(CurrentWord.length, 0);
   EXPECT_EQ(CurrentWord.text[0], 0);
-  EXPECT_EQ(os.immediatePaints, paints) << "the click does not repaint the report";
+  EXPECT_EQ(os.invalidations, paints) << "the click does not repaint the report";
   os.Advance(2000);
   EXPECT_EQ(popup.IsVisible(), 0);
   EXPECT_EQ(os.ActiveTimerCount(), 0);

@@ -101,7 +101,7 @@ Snapshot Take(const FakePlatform& os) {
 // before it: an expansion, the Ctrl+Space trigger, or a press that ends in
 // the popup (Up and Down, Escape, an accept key after the read guard).
 bool RulesSwallow(const KeyEvent& e, const Snapshot& before, uint32_t now, uint32_t shownTick, PropertiesBag& settings,
-                  PropertiesBag& patterns) {
+                  PropertiesBag& patterns, FakePlatform& os) {
   if (settings.GetInt(u"ApplicationEnabled", 1) == 0 || (e.flags & kLlkhfInjected) != 0) return false;
   const bool up = (e.flags & kLlkhfUp) != 0;
   if (!up && before.undo && e.vkCode == 8) return true;
@@ -109,6 +109,13 @@ bool RulesSwallow(const KeyEvent& e, const Snapshot& before, uint32_t now, uint3
   int32_t space = before.space;
   if (e.vkCode == 17 || e.vkCode == 162) ctrl = up ? 0 : 1;
   if (e.vkCode == 32) space = up ? 0 : 1;
+  // A flag left over from a release the handler did not see (it was off)
+  // is not confirmed by the keyboard, whose state is still the one before
+  // this event.
+  if (ctrl != 0 && space != 0) {
+    if (e.vkCode != 17 && e.vkCode != 162 && !os.IsKeyDown(162)) ctrl = 0;
+    if (e.vkCode != 32 && !os.IsKeyDown(32)) space = 0;
+  }
   if (ctrl != 0 && space != 0) {
     Char expansion[400];
     if (patterns.GetText(before.word, u"", expansion)[0] != 0) return true;
@@ -219,12 +226,14 @@ void RunSegment(std::mt19937& random, long events, Tally& tally) {
     if (chance(1)) event.flags |= random() & ~(kLlkhfUp | kLlkhfInjected);  // bits nobody reads
 
     const Snapshot pre = Take(os);
-    const bool ruled = RulesSwallow(event, pre, os.now, Popup->ShownTick, settings, fixture.patterns);
+    const bool ruled = RulesSwallow(event, pre, os.now, Popup->ShownTick, settings, fixture.patterns, os);
     const bool off = settings.GetInt(u"ApplicationEnabled", 1) == 0;
     const bool injected = (event.flags & kLlkhfInjected) != 0;
     tally.shown += pre.visible == 1 ? 1 : 0;
 
     const KeyOutcome outcome = HandleKeyEvent(event);
+    // The keyboard's state follows the user's keys once the hook is done.
+    if (!injected) os.SetKeyDown(static_cast<uint8_t>(event.vkCode), (event.flags & kLlkhfUp) == 0);
 
     const Snapshot post = Take(os);
     g_counting = false;

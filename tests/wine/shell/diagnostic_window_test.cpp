@@ -53,8 +53,13 @@ TEST_F(DiagnosticWindowTest, NothingIsPaintedWhileTheWindowIsHidden) {
   UpdateWindow(MainWindow);
   const int shown = Paints;
   EXPECT_GE(shown, 1);
-  AppendChar(u'b');  // a change of the word paints at once while visible
-  EXPECT_GT(Paints, shown);
+  // A change of the word only invalidates (it happens inside the keystroke
+  // hook); the window paints from the message loop.
+  static int shownPaints;
+  shownPaints = shown;
+  AppendChar(u'b');
+  EXPECT_EQ(Paints, shown);
+  EXPECT_TRUE(test::PumpUntil([] { return Paints > shownPaints; }, 5000));
 }
 
 // Rows of the client area that hold any pixel other than the background.
