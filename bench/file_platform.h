@@ -70,6 +70,9 @@ class FilePlatform : public Platform {
 
   uintptr_t ForegroundWindowHandle() override { return 0x1000; }
   bool IsKeyDown(uint8_t) override { return true; }
+
+  // Unicode typing.
+  void SendUnicode(const Char*, int) override {}
 };
 
 }  // namespace ql::bench

@@ -82,6 +82,9 @@ class FuzzPlatform : public Platform {
   FileOpenError LastOpenError() override { return lastOpenError_; }
   bool FlushFile(FileHandle file) override { return file != nullptr; }
 
+  // Unicode typing.
+  void SendUnicode(const Char*, int) override {}
+
  private:
   FileOpenError lastOpenError_ = FileOpenError::kNone;
   struct Open {

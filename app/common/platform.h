@@ -22,6 +22,7 @@ inline constexpr uint32_t kMbIconInformation = 0x40;
 
 // keybd_event flags and the low-level keyboard record's flag bits.
 inline constexpr uint32_t kKeyEventKeyUp = 0x2;
+inline constexpr uint32_t kKeyEventUnicode = 0x4;
 inline constexpr uint32_t kLlkhfInjected = 0x10;
 inline constexpr uint32_t kLlkhfUp = 0x80;
 
@@ -131,6 +132,13 @@ class Platform {
   // before the event being handled. The plain Shift, Ctrl and Alt codes
   // answer for either side.
   virtual bool IsKeyDown(uint8_t vk) = 0;
+
+  // Characters a layout has no key for.
+  // Sends each unit as a Unicode character press and release (SendInput with
+  // KEYEVENTF_UNICODE), in order, in one call; a character outside the Basic
+  // Multilingual Plane is passed as its two surrogate units. The events come
+  // back to the program's own hook injected, as VK_PACKET.
+  virtual void SendUnicode(const Char* units, int count) = 0;
 };
 
 // The platform in force. The Win32 program installs the real one before

@@ -17,6 +17,21 @@ Keyboard* g_keyboard = nullptr;
 uint16_t PrimaryOf(uint16_t languageId) { return static_cast<uint16_t>(languageId & 0x3FF); }
 uint8_t VirtualKeyOf(int16_t scan) { return static_cast<uint8_t>(scan & 0xFF); }
 
+// Ctrl and Alt in a key-scan result: the character needs AltGr or the like.
+constexpr int16_t kCtrlAltBits = 0x0600;
+
+bool IsSurrogate(Char c) { return c >= 0xD800 && c <= 0xDFFF; }
+bool IsPairAt(const Char* p) { return p[0] >= 0xD800 && p[0] <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF; }
+
+// Whether the layout types the character with one of its keys and at most
+// Shift. Anything else is sent as the character itself: a key typed without
+// the Ctrl or Alt it needs would give another character. Control characters
+// keep their keys (a line feed is Ctrl+Enter, typed as a plain Enter).
+bool TypedByItsKey(Char ch, int16_t scan) {
+  if (scan == kNoKey) return false;
+  return ch < 0x20 || (scan & kCtrlAltBits) == 0;
+}
+
 }  // namespace
 
 Keyboard::Keyboard() {
@@ -65,14 +80,27 @@ void Keyboard::KeyTap(uint8_t vk) {
 }
 
 void Keyboard::TypeChar(Char ch) const {
+  if (IsSurrogate(ch)) return;  // half of a pair on its own types nothing
   const int16_t scan = Os().VkKeyScanEx(ch, layout_);
-  const bool shift = scan == kNoKey || (scan & kShiftBit) != 0;
+  if (!TypedByItsKey(ch, scan)) {
+    Os().SendUnicode(&ch, 1);
+    return;
+  }
+  const bool shift = (scan & kShiftBit) != 0;
   if (shift) KeyDown(kVkShift);
-  // A character the layout cannot type is replaced by the underscore key
-  // (255, which types nothing, when even that is missing).
-  const int16_t again = Os().VkKeyScanEx(ch, layout_);
-  KeyTap(VirtualKeyOf(again == kNoKey ? Os().VkKeyScanEx(u'_', layout_) : again));
+  KeyTap(VirtualKeyOf(scan));
   if (shift) KeyUp(kVkShift);
+}
+
+void Keyboard::TypeChars(const Char* text) const {
+  for (const Char* p = text; *p != 0; ++p) {
+    if (IsPairAt(p)) {
+      Os().SendUnicode(p, 2);
+      ++p;
+      continue;
+    }
+    TypeChar(*p);
+  }
 }
 
 Keyboard& GlobalKeyboard() { return *g_keyboard; }
@@ -120,9 +148,18 @@ void TypeText(const Char* text) {
       Keyboard::KeyTap(kVkReturn);
       continue;
     }
-    int16_t scan = Os().VkKeyScan(*p);
-    if (scan == kNoKey) scan = 0;
-    const uint8_t vk = VirtualKeyOf(Os().VkKeyScan(*p));
+    if (IsPairAt(p)) {
+      Os().SendUnicode(p, 2);
+      ++p;
+      continue;
+    }
+    if (IsSurrogate(*p)) continue;  // half of a pair on its own
+    const int16_t scan = Os().VkKeyScan(*p);
+    if (!TypedByItsKey(*p, scan)) {
+      Os().SendUnicode(p, 1);
+      continue;
+    }
+    const uint8_t vk = VirtualKeyOf(scan);
     if ((scan & kShiftBit) != 0) {
       Keyboard::KeyDown(kVkShift);
       Keyboard::KeyTap(vk);

@@ -50,10 +50,14 @@ class Keyboard {
   static void KeyUp(uint8_t vk);
   static void KeyTap(uint8_t vk);
 
-  // Types one character through this object's layout. A character the
-  // layout has no key for is typed as the underscore key with Shift held.
-  // Only Shift is applied: the Ctrl and Alt a character may need are not.
+  // Types one character through this object's layout: with its key (and
+  // Shift when the layout needs it) when the layout has one that needs no
+  // Ctrl or Alt, otherwise as the Unicode character itself, so every
+  // character arrives on any layout. Half of a surrogate pair types nothing.
   void TypeChar(Char ch) const;
+  // TypeChar for each character of a text; a surrogate pair is sent as its
+  // two units, an unpaired surrogate is skipped.
+  void TypeChars(const Char* text) const;
 
  private:
   uintptr_t layout_ = 0;
@@ -77,9 +81,8 @@ bool IsLayoutInstalled(int32_t primaryLanguage);
 // Releases Ctrl, Alt and Shift, then sends one Backspace per character of
 // the current word.
 void ErasePattern();
-// Types a text through the calling thread's layout: carriage returns are
-// skipped, characters without a key are dropped, only Shift is applied (so a
-// line feed is one plain Enter).
+// Types a text through the calling thread's layout as TypeChars does:
+// carriage returns are skipped and a line feed is one plain Enter.
 void TypeText(const Char* text);
 
 }  // namespace ql

@@ -29,9 +29,6 @@ bool RunMenuCommand(int32_t command, const ShellActions& actions) {
       return true;
     case IDM_TOGGLE_ENABLED: {
       int32_t enabled = settings.GetInt(u"ApplicationEnabled", 1) == 0 ? 1 : 0;
-      // Switching on is when a new layout may have appeared since the last
-      // check; switching off warns about nothing.
-      if (enabled == 1) Call(actions.checkKeyboardLayout);
       StoreAndApply(u"ApplicationEnabled", enabled, actions);
       return true;
     }

@@ -12,7 +12,6 @@ namespace ql {
 // of this program, and its command then does nothing.
 struct ShellActions {
   void (*applySettings)() = nullptr;
-  void (*checkKeyboardLayout)() = nullptr;
   bool (*isStartWithWindowsOn)() = nullptr;
   void (*createStartWithWindows)() = nullptr;
   void (*removeStartWithWindows)() = nullptr;

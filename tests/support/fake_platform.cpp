@@ -83,6 +83,12 @@ std::u16string FakePlatform::TypedKeys() const {
   for (const KeyEventRecord& e : keyEvents) {
     if (!out.empty()) out += u' ';
     if (e.up()) out += u'^';
+    if (e.unicode()) {
+      static const char16_t kHex[] = u"0123456789ABCDEF";
+      out += u"u+";
+      for (int shift = 12; shift >= 0; shift -= 4) out += kHex[(e.unit >> shift) & 0xF];
+      continue;
+    }
     const uint8_t vk = e.vk;
     if ((vk >= 'A' && vk <= 'Z') || (vk >= '0' && vk <= '9')) {
       out += static_cast<Char>(vk);
@@ -127,6 +133,14 @@ bool FakePlatform::IsKeyDown(uint8_t vk) {
     return keysDown[left] || keysDown[left + 1];
   }
   return keysDown[vk];
+}
+
+void FakePlatform::SendUnicode(const Char* units, int count) {
+  ++sendUnicodeCalls;
+  for (int i = 0; i < count; ++i) {
+    keyEvents.push_back({0, kKeyEventUnicode, units[i]});
+    keyEvents.push_back({0, kKeyEventUnicode | kKeyEventKeyUp, units[i]});
+  }
 }
 
 int16_t FakePlatform::VkKeyScanEx(Char ch, uintptr_t layout) {

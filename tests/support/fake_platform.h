@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,9 @@ namespace ql::test {
 struct KeyEventRecord {
   uint8_t vk;
   uint32_t flags;
+  Char unit = 0;  // the character of a Unicode event (kKeyEventUnicode)
   bool up() const { return (flags & kKeyEventKeyUp) != 0; }
+  bool unicode() const { return (flags & kKeyEventUnicode) != 0; }
 };
 
 struct MessageRecord {
@@ -94,7 +97,9 @@ class FakePlatform : public Platform {
   // and multi-letter names for the others.
   void InstallUsKeyNames();
   void InstallUsVkScan();
-  std::u16string TypedKeys() const;  // compact log of key events, e.g. "v16 A a ^16"
+  // Compact log of key events, e.g. "v16 A ^A ^v16"; a Unicode event as
+  // "u+0219" (released: "^u+0219").
+  std::u16string TypedKeys() const;
 
   // --- Platform ---
   int KeyName(uint32_t scanCode, Char* out, int cap) override;
@@ -137,6 +142,10 @@ class FakePlatform : public Platform {
   bool keysDown[256] = {};
   void SetKeyDown(uint8_t vk, bool down);
   bool IsKeyDown(uint8_t vk) override;
+
+  // Unicode typing.
+  void SendUnicode(const Char* units, int count) override;
+  int sendUnicodeCalls = 0;
 
  private:
   FileOpenError lastOpenError_ = FileOpenError::kNone;

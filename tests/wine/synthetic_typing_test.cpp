@@ -43,6 +43,8 @@ struct Seen {
   DWORD vk;
   DWORD flags;
   int depth;
+  DWORD scan = 0;
+  bool released = false;  // by the message: a VK_PACKET release can lack LLKHF_UP
 };
 std::vector<Seen> g_seen;
 int g_depth = 0;
@@ -52,7 +54,7 @@ LRESULT CALLBACK Recorder(int code, WPARAM wParam, LPARAM lParam) {
   if (code == HC_ACTION) {
     const auto* k = reinterpret_cast<const KBDLLHOOKSTRUCT*>(lParam);
     ++g_depth;
-    g_seen.push_back({k->vkCode, k->flags, g_depth});
+    g_seen.push_back({k->vkCode, k->flags, g_depth, k->scanCode, wParam == WM_KEYUP || wParam == WM_SYSKEYUP});
     if (g_sendFromInside && k->vkCode == VK_F15 && (k->flags & LLKHF_UP) == 0) {
       keybd_event(VK_F16, 0, 0, 0);
       keybd_event(VK_F16, 0, KEYEVENTF_KEYUP, 0);
@@ -99,9 +101,11 @@ class RealTyping : public ::testing::Test {
       if (s.vk == VK_F14) break;
       EXPECT_NE(s.flags & LLKHF_INJECTED, 0u);
       if (!out.empty()) out += ' ';
-      if (s.flags & LLKHF_UP) out += '^';
-      char name[8];
-      if (s.vk >= 'A' && s.vk <= 'Z') {
+      if (s.released) out += '^';
+      char name[16];
+      if (s.vk == VK_PACKET) {
+        wsprintfA(name, "E7:%04X", static_cast<unsigned>(s.scan));
+      } else if (s.vk >= 'A' && s.vk <= 'Z') {
         name[0] = static_cast<char>(s.vk);
         name[1] = 0;
       } else {
@@ -120,12 +124,14 @@ TEST_F(RealTyping, KeyboardSendsWhatItsLayoutAnswers) {
   Keyboard keyboard;
   keyboard.TypeChar(u'A');
   EXPECT_EQ(Sent(), "10 A ^A ^10");
-  keyboard.TypeChar(u'\u0219');  // the underscore key with Shift
-  EXPECT_EQ(Sent(), "10 BD ^BD ^10");
+  keyboard.TypeChar(u'\u0219');  // no key on the layout: the character itself
+  EXPECT_EQ(Sent(), "E7:0219 ^E7:0219");
   TypeText(u"a\r\nb");  // one Enter for the line break
   EXPECT_EQ(Sent(), "A ^A 0D ^0D B ^B");
   TypeText(u"a\nb\u0219");
-  EXPECT_EQ(Sent(), "A ^A 0D ^0D B ^B FF ^FF");
+  EXPECT_EQ(Sent(), "A ^A 0D ^0D B ^B E7:0219 ^E7:0219");
+  keyboard.TypeChars(u"\u20AC\U0001F600");  // a surrogate pair as its two units
+  EXPECT_EQ(Sent(), "E7:20AC ^E7:20AC E7:D83D ^E7:D83D E7:DE00 ^E7:DE00");
 }
 
 // Windows queues such keys until the hook returns; Wine delivers them from

@@ -279,4 +279,30 @@ uintptr_t Win32Platform::ForegroundWindowHandle() { return reinterpret_cast<uint
 
 bool Win32Platform::IsKeyDown(uint8_t vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
 
+void Win32Platform::SendUnicode(const Char* units, int count) {
+  // One call for the whole run, so that no other input comes between the two
+  // halves of a surrogate pair. A text from the keystroke path is short; the
+  // batch stays on the stack.
+  constexpr int kBatchUnits = 32;
+  INPUT inputs[2 * kBatchUnits];
+  while (count > 0) {
+    int n = count < kBatchUnits ? count : kBatchUnits;
+    // Never split a pair between two calls.
+    if (n == kBatchUnits && n < count && units[n - 1] >= 0xD800 && units[n - 1] <= 0xDBFF) --n;
+    ZeroMemory(inputs, sizeof(INPUT) * static_cast<size_t>(2 * n));
+    for (int i = 0; i < n; ++i) {
+      for (int half = 0; half < 2; ++half) {
+        INPUT& in = inputs[2 * i + half];
+        in.type = INPUT_KEYBOARD;
+        in.ki.wVk = 0;
+        in.ki.wScan = static_cast<WORD>(units[i]);
+        in.ki.dwFlags = KEYEVENTF_UNICODE | (half == 1 ? KEYEVENTF_KEYUP : 0);
+      }
+    }
+    SendInput(static_cast<UINT>(2 * n), inputs, sizeof(INPUT));
+    units += n;
+    count -= n;
+  }
+}
+
 }  // namespace ql

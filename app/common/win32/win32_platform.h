@@ -55,6 +55,9 @@ class Win32Platform : public Platform {
   uintptr_t ForegroundWindowHandle() override;
   bool IsKeyDown(uint8_t vk) override;
 
+  // Unicode typing.
+  void SendUnicode(const Char* units, int count) override;
+
   // Thread timers alive at once; the program uses one.
   static constexpr int kTimerSlots = 16;
 

@@ -26,9 +26,6 @@ void OpenUserGuide() { OpenHelpPage(nullptr); }
 
 void CreateStartWithWindows() { AddStartWithWindows(); }
 
-// The warning box's answer matters to no one here.
-void CheckLayoutWhenSwitchedOn() { CheckKeyboardLayout(); }
-
 void ShowAddWord() { ShowAddWordDialog(); }
 
 void ShowExpander() { ShowExpanderConfigDialog(MainWindow); }
@@ -43,7 +40,6 @@ ShellActions ProgramActions() {
   actions.endProgram = EndProgram;
   actions.showSettingsDialog = ShowSettings;
   actions.openUserGuide = OpenUserGuide;
-  actions.checkKeyboardLayout = CheckLayoutWhenSwitchedOn;
   actions.showAddWordDialog = ShowAddWord;
   actions.showExpanderConfig = ShowExpander;
   return actions;

@@ -11,11 +11,13 @@
 
 namespace ql {
 
+int32_t LastAppliedLanguage = -1;
+
+// Every character arrives on any layout (what a layout cannot type is sent as
+// the character itself), so no keyboard layout is worth a warning any more;
+// the silencing keys of the old warnings stay in config.dat untouched.
 void ApplySettings() {
-  Char missingLayout[kMissingLayoutUnits];
-  if (TakeLanguageChange(missingLayout)) {
-    ShowWarningBox(u"RequiredLayoutNotInstalled", missingLayout, u"technical_info.php");
-  }
+  LastAppliedLanguage = Settings().GetInt(u"Language", 9);
   ResetWord();
   if (Dictionary != nullptr) Dictionary->SetLanguage(Settings().GetInt(u"Language", 9), Settings().GetInt(u"LearnModeOn", 0));
   if (Popup != nullptr) {
@@ -24,12 +26,6 @@ void ApplySettings() {
   }
   SelectGuiLanguage(InstallerLanguageIndex());
   UpdateTrayIcon();
-}
-
-int CheckKeyboardLayout() {
-  Char text[kUnsupportedLayoutUnits];
-  if (!UnsupportedLayoutWarning(text)) return 0;
-  return ShowWarningBox(u"UnsupportedLayoutWarning", text, u"technical_info.php");
 }
 
 }  // namespace ql

@@ -2,7 +2,6 @@
 
 #include <cstdint>
 
-#include "shell/layout_warnings.h"
 
 namespace ql {
 
@@ -10,9 +9,8 @@ namespace ql {
 // start-up and after every change of settings.
 void ApplySettings();
 
-// Warns, unless the user silenced it, when the thread's keyboard layout is of
-// a language without a dictionary; returns the warning box's result, 0 when
-// nothing was shown.
-int CheckKeyboardLayout();
+// The dictionary language that ApplySettings last applied; -1 before the
+// first call.
+extern int32_t LastAppliedLanguage;
 
 }  // namespace ql

@@ -170,7 +170,6 @@ int RunProgram(HINSTANCE instance) {
   CreateMainWindow();
   ApplySettings();
   GreetFirstRun();
-  CheckKeyboardLayout();
   HMODULE hookLibrary = FindHookLibrary();
   setCallBack(KeystrokeCallback);
   InstallKeyboardHook(hookLibrary);

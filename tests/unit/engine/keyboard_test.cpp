@@ -26,7 +26,7 @@ class KeyboardTest : public ::testing::Test {
   test::FakePlatform os;
 };
 
-TEST_F(KeyboardTest, TypeCharAppliesOnlyShiftAndReplacesMissingCharactersByUnderscore) {
+TEST_F(KeyboardTest, TypeCharUsesTheKeyWhenThereIsOneAndTheCharacterOtherwise) {
   const Keyboard keyboard;
   struct Case {
     Char ch;
@@ -36,23 +36,45 @@ TEST_F(KeyboardTest, TypeCharAppliesOnlyShiftAndReplacesMissingCharactersByUnder
       {u'A', u"v16 A ^A ^v16"},
       {u'7', u"7 ^7"},
       {u'!', u"v16 1 ^1 ^v16"},
-      {u'\n', u"v13 ^v13"},                  // Ctrl+Enter on the layout: Ctrl is not applied
-      {u'\u0219', u"v16 v189 ^v189 ^v16"},     // no key on a US layout: Shift + the underscore key
+      {u'\n', u"v13 ^v13"},                   // Ctrl+Enter on the layout: a control character keeps its key
+      {u'\u0219', u"u+0219 ^u+0219"},          // no key on a US layout: one Unicode press and release
+      {u'\u20AC', u"u+20AC ^u+20AC"},
+      {u'_', u"v16 v189 ^v189 ^v16"},
+      {0xD83D, u""},                           // half of a surrogate pair on its own
+      {0xDE00, u""},
   };
   for (const Case& c : cases) {
     keyboard.TypeChar(c.ch);
     EXPECT_EQ(Typed(), c.keys) << static_cast<int>(c.ch);
   }
-  // Scan code 0 and no flags but the release bit on every event.
+  // Scan code 0 and no flags but the release bit on every key event.
   keyboard.TypeChar(u'A');
   for (const test::KeyEventRecord& e : os.keyEvents) EXPECT_EQ(e.flags & ~kKeyEventKeyUp, 0u);
 }
 
-TEST_F(KeyboardTest, TypeCharWithoutAnUnderscoreKeySendsKey255) {
-  os.vkScan.erase(u'_');
+TEST_F(KeyboardTest, ACharacterNeedingCtrlOrAltIsSentAsItself) {
+  // German layout: @ is AltGr+Q (Ctrl+Alt), typed with Q alone it would be q.
+  os.vkScanByLayout[kGerman] = {{u'@', 0x651}, {u'q', 0x51}, {u'Q', 0x151}};
+  Keyboard keyboard;
+  keyboard.SetLayout(kGerman);
+  keyboard.TypeChars(u"q@Q");
+  EXPECT_EQ(Typed(), u"Q ^Q u+0040 ^u+0040 v16 Q ^Q ^v16");
+}
+
+TEST_F(KeyboardTest, TypeCharsSendsASurrogatePairAsTwoUnitsAndSkipsUnpairedOnes) {
   const Keyboard keyboard;
-  keyboard.TypeChar(u'\u0219');
-  EXPECT_EQ(Typed(), u"v16 v255 ^v255 ^v16");
+  keyboard.TypeChars(u"a\U0001F600b");
+  EXPECT_EQ(Typed(), u"A ^A u+D83D ^u+D83D u+DE00 ^u+DE00 B ^B");
+  os.sendUnicodeCalls = 0;
+  keyboard.TypeChars(u"\U0001F600");
+  EXPECT_EQ(os.sendUnicodeCalls, 1);  // the two halves in one call: nothing comes between them
+  Typed();
+  const Char unpaired[] = {u'x', 0xD83D, u'y', 0xDE00, u'z', 0xD83D, 0};
+  keyboard.TypeChars(unpaired);
+  EXPECT_EQ(Typed(), u"X ^X Y ^Y Z ^Z");
+  const Char reversed[] = {0xDE00, 0xD83D, 0};
+  keyboard.TypeChars(reversed);
+  EXPECT_EQ(Typed(), u"");
 }
 
 TEST_F(KeyboardTest, TypeCharUsesTheObjectsLayoutAndTypeTextTheThreads) {
@@ -63,11 +85,12 @@ TEST_F(KeyboardTest, TypeCharUsesTheObjectsLayoutAndTypeTextTheThreads) {
   keyboard.TypeChar(u'\u0219');
   EXPECT_EQ(Typed(), u"v186 ^v186");
   TypeText(u"\u0219");
-  EXPECT_EQ(Typed(), u"v255 ^v255");  // dropped, not replaced
+  EXPECT_EQ(Typed(), u"u+0219 ^u+0219");
 }
 
 TEST_F(KeyboardTest, TypeTextSkipsCarriageReturnsAndGivesOneEnterPerLineBreak) {
   os.vkScan[u'\n'] = 0xE4;  // what Wine's US layout answers for a line feed
+  const Char unpaired[] = {u'a', 0xDE00, u'b', 0xD83D, 0};
   struct Case {
     const char16_t* text;
     const char16_t* keys;
@@ -76,7 +99,9 @@ TEST_F(KeyboardTest, TypeTextSkipsCarriageReturnsAndGivesOneEnterPerLineBreak) {
       {u"a\r\nb", u"A ^A v13 ^v13 B ^B"},
       {u"a\nb", u"A ^A v13 ^v13 B ^B"},
       {u"\r", u""},
-      {u"x\u0219y", u"X ^X v255 ^v255 Y ^Y"},
+      {u"x\u0219y", u"X ^X u+0219 ^u+0219 Y ^Y"},
+      {u"\u0103\U0001F600", u"u+0103 ^u+0103 u+D83D ^u+D83D u+DE00 ^u+DE00"},
+      {unpaired, u"A ^A B ^B"},
       {u"", u""},
   };
   for (const Case& c : cases) {

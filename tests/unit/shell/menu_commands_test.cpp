@@ -20,7 +20,6 @@ std::string EnabledNow() { return std::to_string(Settings().GetInt(u"Application
 ShellActions RecordingActions() {
   ShellActions a;
   a.applySettings = [] { calls.push_back("apply enabled=" + EnabledNow()); };
-  a.checkKeyboardLayout = [] { calls.push_back("check enabled=" + EnabledNow()); };
   a.isStartWithWindowsOn = [] { return runValuePresent; };
   a.createStartWithWindows = [] { calls.push_back("create run value"); };
   a.removeStartWithWindows = [] { calls.push_back("remove run value"); };
@@ -45,7 +44,7 @@ class MenuCommandTest : public ::testing::Test {
   ShellActions actions = RecordingActions();
 };
 
-TEST_F(MenuCommandTest, SwitchingOnChecksTheLayoutBeforeStoringAndOffDoesNot) {
+TEST_F(MenuCommandTest, SwitchingOnAndOffStoresAndApplies) {
   EXPECT_TRUE(RunMenuCommand(20101, actions));
   EXPECT_EQ(Settings().GetInt(u"ApplicationEnabled", -1), 0);
   EXPECT_EQ(calls, (std::vector<std::string>{"apply enabled=0"}));
@@ -53,7 +52,7 @@ TEST_F(MenuCommandTest, SwitchingOnChecksTheLayoutBeforeStoringAndOffDoesNot) {
   calls.clear();
   EXPECT_TRUE(RunMenuCommand(20101, actions));
   EXPECT_EQ(Settings().GetInt(u"ApplicationEnabled", -1), 1);
-  EXPECT_EQ(calls, (std::vector<std::string>{"check enabled=0", "apply enabled=1"}));
+  EXPECT_EQ(calls, (std::vector<std::string>{"apply enabled=1"}));
 
   // Any value other than 0 counts as on.
   Settings().SetInt(u"ApplicationEnabled", 5);

@@ -1,6 +1,6 @@
-// The keyboard-layout warnings as the running program shows them. Wine
-// offers only a US English layout here: Romanian is never installed, and the
-// thread's own layout never calls for the unsupported-layout warning.
+// The keyboard-layout warnings are no longer shown: what a layout cannot type
+// is sent as the character itself. Wine offers only a US English layout here,
+// so Romanian is never installed.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,7 +8,7 @@
 #include "engine/keyboard.h"
 #include "i18n/language_packs.h"
 #include "resources/resource.h"
-#include "shell/program_texts.h"
+#include "shell/win32/app_menu.h"
 #include "shell/win32/apply_settings.h"
 #include "store/settings.h"
 #include "wine/shell/shell_environment.h"
@@ -63,29 +63,20 @@ class LayoutWarningTest : public ::testing::Test {
   static BoxWatch Apply() { return WatchBoxes([] { ApplySettings(); }); }
 };
 
-TEST_F(LayoutWarningTest, ChoosingRomanianWithoutItsLayoutWarnsOncePerChange) {
+TEST_F(LayoutWarningTest, NeitherChoosingRomanianNorSwitchingOnWarnsAboutTheLayout) {
+  // Every character arrives on any layout now; Romanian has no layout here.
   ASSERT_FALSE(IsLayoutInstalled(kLangRomanian));
-  Char expected[1000];
-  FormatText(expected, 1000, TranslatedText(10004), {kProductWord});
-  const std::wstring expectedText(reinterpret_cast<const wchar_t*>(expected));
-
   Settings().SetInt(u"Language", 9);
   LastAppliedLanguage = 9;
   Settings().SetInt(u"Language", 24);
-  BoxWatch first = Apply();
-  EXPECT_EQ(first.boxes, 1) << "no warning when Romanian was chosen";
-  EXPECT_EQ(first.message, expectedText);
-  EXPECT_EQ(Apply().boxes, 0) << "warned again with the language unchanged";
-  Settings().SetInt(u"Language", 9);
   EXPECT_EQ(Apply().boxes, 0);
-  Settings().SetInt(u"Language", 24);
-  EXPECT_EQ(Apply().boxes, 1) << "no warning on the second change to Romanian";
-}
-
-TEST_F(LayoutWarningTest, TheUsLayoutNeedsNoUnsupportedLayoutWarning) {
-  int result = -1;
-  EXPECT_EQ(WatchBoxes([&result] { result = CheckKeyboardLayout(); }).boxes, 0);
-  EXPECT_EQ(result, 0);
+  EXPECT_EQ(LastAppliedLanguage, 24);
+  Settings().SetInt(u"ApplicationEnabled", 0);
+  EXPECT_EQ(WatchBoxes([] { RunShellCommand(IDM_TOGGLE_ENABLED); }).boxes, 0);
+  EXPECT_EQ(Settings().GetInt(u"ApplicationEnabled", 0), 1);
+  // The silencing keys are left as they were.
+  EXPECT_EQ(Settings().GetInt(u"RequiredLayoutNotInstalled", -1), 1);
+  EXPECT_EQ(Settings().GetInt(u"UnsupportedLayoutWarning", -1), 1);
 }
 
 }  // namespace
