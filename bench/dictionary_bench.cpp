@@ -5,7 +5,8 @@
 // The matching benchmarks time GetMatches (three suggestions, as the popup
 // asks) for every 2- and 3-letter prefix that occurs in the list and report
 // the median, the worst and the worst prefix; the literal exchange sort is
-// timed on the same prefixes for comparison.
+// timed on the same prefixes for comparison. Matching without diacritics is
+// timed for the base forms of the same prefixes.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -21,6 +22,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "common/base_letters.h"
 #include "dictionary/freq_dictionary.h"
 #include "file_platform.h"
 #include "reference_matching.h"
@@ -95,10 +97,15 @@ Fixture& TheFixture() {
   return f;
 }
 
-std::vector<std::u16string> Prefixes(const FreqDictionary& d) {
+// The 2- and 3-letter prefixes of the list's words; in base form for
+// matching without diacritics, as a user types them without the marks.
+std::vector<std::u16string> Prefixes(const FreqDictionary& d, bool baseForm = false) {
   std::set<std::u16string> out;
   for (int32_t i = 0; i < d.Count(); ++i) {
-    const std::u16string w(d.WordAt(i));
+    std::u16string w(d.WordAt(i));
+    if (baseForm) {
+      for (Char& c : w) c = BaseLetterOf(c);
+    }
     if (w.size() >= 2) out.insert(w.substr(0, 2));
     if (w.size() >= 3) out.insert(w.substr(0, 3));
   }
@@ -130,9 +137,10 @@ void Report(benchmark::State& state, const std::vector<std::u16string>& prefixes
   state.SetLabel("worst prefix '" + ToUtf8(prefixes[worst]) + "'");
 }
 
-void MatchAllPrefixes(benchmark::State& state, const std::string& folder) {
+void MatchAllPrefixes(benchmark::State& state, const std::string& folder, bool withoutDiacritics = false) {
   auto d = TheFixture().Open(folder);
-  const std::vector<std::u16string> prefixes = Prefixes(*d);
+  d->SetMatchWithoutDiacritics(withoutDiacritics);
+  const std::vector<std::u16string> prefixes = Prefixes(*d, withoutDiacritics);
   Char slots[3][50];
   Char* buffers[3] = {slots[0], slots[1], slots[2]};
   std::vector<double> times(prefixes.size());
@@ -162,6 +170,12 @@ void ExchangeSortAllPrefixes(benchmark::State& state, const std::string& folder)
 
 void BM_GetMatches_English(benchmark::State& state) { MatchAllPrefixes(state, TheFixture().enFolder); }
 void BM_GetMatches_Full100k(benchmark::State& state) { MatchAllPrefixes(state, TheFixture().fullFolder); }
+void BM_GetMatchesWithoutDiacritics_English(benchmark::State& state) {
+  MatchAllPrefixes(state, TheFixture().enFolder, true);
+}
+void BM_GetMatchesWithoutDiacritics_Full100k(benchmark::State& state) {
+  MatchAllPrefixes(state, TheFixture().fullFolder, true);
+}
 void BM_ExchangeSort_English(benchmark::State& state) { ExchangeSortAllPrefixes(state, TheFixture().enFolder); }
 void BM_ExchangeSort_Full100k(benchmark::State& state) { ExchangeSortAllPrefixes(state, TheFixture().fullFolder); }
 
@@ -221,6 +235,8 @@ void BM_ReloadWithCustomWords_English(benchmark::State& state) {
 
 BENCHMARK(BM_GetMatches_English)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetMatches_Full100k)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetMatchesWithoutDiacritics_English)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GetMatchesWithoutDiacritics_Full100k)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExchangeSort_English)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExchangeSort_Full100k)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load_Full100k)->Unit(benchmark::kMillisecond);

@@ -1,8 +1,10 @@
 #include "base_dictionary.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
+#include "common/base_letters.h"
 #include "common/file_io.h"
 #include "common/platform.h"
 
@@ -102,7 +104,12 @@ BaseDictionary::BaseDictionary()
       slots_(new int32_t[DictionaryCapacity]),
       freq_(new int32_t[DictionaryCapacity]()),
       io_(new uint8_t[static_cast<size_t>(kIoEntries) * kWordListEntryBytes]),
-      index_(freq_.get(), DictionaryCapacity) {
+      index_(freq_.get(), DictionaryCapacity),
+      baseSlots_(new int32_t[DictionaryCapacity]),
+      baseFreq_(new int32_t[DictionaryCapacity]()),
+      scratch_(new int32_t[DictionaryCapacity]),
+      sortKeys_(new SortKey[DictionaryCapacity]),
+      baseIndex_(baseFreq_.get(), DictionaryCapacity) {
   for (int32_t i = 0; i < DictionaryCapacity; ++i) slots_[i] = i;
   Os().DebugOutput(u"BaseDictionary - Constructor\n");
 }
@@ -136,6 +143,99 @@ int32_t BaseDictionary::GetFrequency(const Char* word) {
 void BaseDictionary::SetFrequency(int32_t i, int32_t value) {
   freq_[i] = value;
   index_.FrequencyChanged(i);
+  const int32_t p = BaseOrderPositionOf(slots_[i]);
+  if (p >= count_) return;
+  baseFreq_[p] = value;
+  baseIndex_.FrequencyChanged(p);
+}
+
+int32_t BaseDictionary::BaseOrderLowerBound(const Char* word) const {
+  int32_t lo = 0;
+  int32_t hi = count_;
+  while (lo < hi) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    if (CompareByBaseForm(BaseOrderWordAt(mid), word) < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+int32_t BaseDictionary::BaseOrderPositionOf(int32_t slot) const {
+  // Copies of one word (a file may hold a word twice) sit side by side.
+  const Char* word = pool_[slot].word.text;
+  int32_t p = BaseOrderLowerBound(word);
+  while (p < count_ && baseSlots_[p] != slot) ++p;
+  return p;
+}
+
+void BaseDictionary::BaseOrderInsert(int32_t slot, int32_t frequency) {
+  // Called before count_ grows: positions 0..count_-1 hold the other words.
+  const int32_t at = BaseOrderLowerBound(pool_[slot].word.text);
+  std::memmove(&baseSlots_[at + 1], &baseSlots_[at], sizeof(int32_t) * static_cast<size_t>(count_ - at));
+  std::memmove(&baseFreq_[at + 1], &baseFreq_[at], sizeof(int32_t) * static_cast<size_t>(count_ - at));
+  baseSlots_[at] = slot;
+  baseFreq_[at] = frequency;
+  baseIndex_.Invalidate(at);
+}
+
+void BaseDictionary::BaseOrderRemove(int32_t slot) {
+  // Called before count_ shrinks.
+  const int32_t at = BaseOrderPositionOf(slot);
+  if (at >= count_) return;
+  std::memmove(&baseSlots_[at], &baseSlots_[at + 1], sizeof(int32_t) * static_cast<size_t>(count_ - at - 1));
+  std::memmove(&baseFreq_[at], &baseFreq_[at + 1], sizeof(int32_t) * static_cast<size_t>(count_ - at - 1));
+  baseIndex_.Invalidate(at);
+}
+
+void BaseDictionary::RebuildBaseOrder() {
+  // Words spelled with base letters only are ordered the same way in both
+  // orders, so they are taken over as they stand; only the others are sorted,
+  // and the two runs are merged. Entry indices first, slots at the end.
+  // The first eight base units of each word, packed so that comparing the
+  // numbers compares those units, spare most comparisons the trip to the
+  // word pool.
+  int32_t plain = 0;
+  int32_t other = 0;
+  int32_t* plainRun = baseSlots_.get();
+  int32_t* otherRun = scratch_.get();
+  SortKey* keys = sortKeys_.get();
+  for (int32_t i = 0; i < count_; ++i) {
+    const Char* w = WordAt(i);
+    uint64_t key[2] = {0, 0};
+    bool plainWord = true;
+    bool ended = false;
+    for (int u = 0; u < 8; ++u) {
+      const Char c = ended ? Char{0} : w[u];
+      if (c == 0) ended = true;
+      const Char b = BaseLetterOf(c);
+      plainWord = plainWord && b == c;
+      key[u / 4] = key[u / 4] << 16 | b;
+    }
+    keys[i] = {key[0], key[1]};
+    if (plainWord && (ended || IsBaseSpelled(w + 8))) {
+      plainRun[plain++] = i;
+    } else {
+      otherRun[other++] = i;
+    }
+  }
+  auto before = [this, keys](int32_t a, int32_t b) {
+    if (keys[a].high != keys[b].high) return keys[a].high < keys[b].high;
+    if (keys[a].low != keys[b].low) return keys[a].low < keys[b].low;
+    return CompareByBaseForm(WordAt(a), WordAt(b)) < 0;
+  };
+  std::sort(otherRun, otherRun + other, before);
+  int32_t* merged = baseFreq_.get();
+  std::merge(plainRun, plainRun + plain, otherRun, otherRun + other, merged, before);
+  for (int32_t p = 0; p < count_; ++p) {
+    const int32_t entry = merged[p];
+    baseSlots_[p] = slots_[entry];
+    baseFreq_[p] = freq_[entry];
+  }
+  baseIndex_.Invalidate(0);
+  baseIndex_.Build(count_);
 }
 
 int32_t BaseDictionary::InsertWord(Char* word, int32_t delta) {
@@ -168,6 +268,7 @@ int32_t BaseDictionary::InsertWord(Char* word, int32_t delta) {
   std::memset(SlotText(freeSlot), 0, sizeof(WordSlot));
   std::memcpy(SlotText(freeSlot), word, sizeof(Char) * static_cast<size_t>(len));
   freq_[at] = delta;
+  BaseOrderInsert(freeSlot, delta);
   ++count_;
   index_.Invalidate(at);
   return at;
@@ -179,6 +280,7 @@ int BaseDictionary::DeleteAt(int32_t index) {
     return 0;
   }
   const int32_t freedSlot = slots_[index];
+  BaseOrderRemove(freedSlot);
   std::memmove(&slots_[index], &slots_[index + 1], sizeof(int32_t) * static_cast<size_t>(count_ - index - 1));
   std::memmove(&freq_[index], &freq_[index + 1], sizeof(int32_t) * static_cast<size_t>(count_ - index - 1));
   --count_;
@@ -195,6 +297,7 @@ int BaseDictionary::RemoveWord(const Char* word) {
 void BaseDictionary::Clear() {
   count_ = 0;
   index_.Invalidate(0);
+  baseIndex_.Invalidate(0);
 }
 
 WordListStatus BaseDictionary::ReadWordList(const Char* path) {
@@ -254,6 +357,7 @@ WordListStatus BaseDictionary::ReadWordList(const Char* path) {
   if (!sorted) SortEntries();
   index_.Invalidate(0);
   index_.Build(count_);
+  RebuildBaseOrder();
   return WordListStatus::kLoaded;
 }
 

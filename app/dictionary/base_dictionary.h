@@ -75,6 +75,13 @@ class BaseDictionary {
   const Char* WordAt(int32_t i) const { return pool_[slots_[i]].word.text; }
   int32_t FrequencyAt(int32_t i) const { return freq_[i]; }
 
+  // The same words in a second order, by their base form (diacritics taken
+  // off, CompareByBaseForm), kept in step with every change of the list, so
+  // that words typed without diacritics are found by a binary search too.
+  // Position p of this order holds the word BaseOrderWordAt(p).
+  const Char* BaseOrderWordAt(int32_t p) const { return pool_[baseSlots_[p]].word.text; }
+  int32_t BaseOrderFrequencyAt(int32_t p) const { return baseFreq_[p]; }
+
  protected:
   void Clear();  // empties the list
   // Ends the program for a failed Load, as the status says.
@@ -87,11 +94,19 @@ class BaseDictionary {
     fullRefusals_ = 0;
   }
   int32_t FullRefusals() const { return fullRefusals_; }
+  MatchIndex& BaseOrderIndex() { return baseIndex_; }
 
  private:
   void SetFrequency(int32_t i, int32_t value);
   bool IsSorted() const;
   Char* SlotText(int32_t slot) { return pool_[slot].word.text; }
+  // Where the word of pool slot `slot` sits in the base-form order, or where
+  // a word with that text would go when the slot is not there.
+  int32_t BaseOrderLowerBound(const Char* word) const;
+  int32_t BaseOrderPositionOf(int32_t slot) const;
+  void BaseOrderInsert(int32_t slot, int32_t frequency);
+  void BaseOrderRemove(int32_t slot);
+  void RebuildBaseOrder();
 
   std::unique_ptr<PoolRecord[]> pool_;  // the word texts
   std::unique_ptr<int32_t[]> slots_;   // entry i's word lives in pool_[slots_[i]]
@@ -103,6 +118,14 @@ class BaseDictionary {
   // Staging area for writing files in large blocks.
   std::unique_ptr<uint8_t[]> io_;
   MatchIndex index_;
+  std::unique_ptr<int32_t[]> baseSlots_;  // pool slot at each base-order position
+  std::unique_ptr<int32_t[]> baseFreq_;   // its frequency
+  std::unique_ptr<int32_t[]> scratch_;    // for rebuilding the base order after a load
+  struct SortKey {
+    uint64_t high, low;
+  };
+  std::unique_ptr<SortKey[]> sortKeys_;  // the same
+  MatchIndex baseIndex_;
 };
 
 }  // namespace ql

@@ -215,7 +215,11 @@ int32_t FreqDictionary::AddWord(Char* word, int32_t level) {
   SetPattern(prefix);
   Char found[3][kWordSlotUnits];
   Char* buffers[3] = {found[0], found[1], found[2]};
+  // The neighbours share the word's own first three units, diacritics and all.
+  const bool withoutDiacritics = withoutDiacritics_;
+  withoutDiacritics_ = false;
   const int n = GetMatches(buffers, 3);
+  withoutDiacritics_ = withoutDiacritics;
   int64_t best[3] = {0, 0, 0};
   for (int i = 0; i < n; ++i) best[i] = GetFrequency(found[i]);
   int64_t frequency = 0;

@@ -1,5 +1,6 @@
 #include "freq_dictionary.h"
 
+#include "common/base_letters.h"
 #include "common/file_io.h"
 #include "common/platform.h"
 
@@ -35,7 +36,31 @@ FreqDictionary::~FreqDictionary() {
 
 void FreqDictionary::SetPattern(const Char* text) { StrCopy(pattern_, kWordSlotUnits, text); }
 
-void FreqDictionary::CollectMatches() {
+// The two orders matching can run over: the list itself with exact
+// prefixes, and the base-form order with base-form prefixes. Positions are
+// those of the order; the match list holds positions too.
+struct FreqDictionary::ExactOrder {
+  const BaseDictionary& d;
+  const Char* pattern;
+  MatchIndex& index;
+  const Char* WordAt(int32_t p) const { return d.WordAt(p); }
+  int32_t FrequencyAt(int32_t p) const { return d.FrequencyAt(p); }
+  bool Begins(int32_t p) const { return StartsWith(d.WordAt(p), pattern); }
+  int ComparePattern(int32_t p) const { return StrCompare(pattern, d.WordAt(p)); }
+};
+
+struct FreqDictionary::BaseFormOrder {
+  const BaseDictionary& d;
+  const Char* pattern;  // in base form
+  MatchIndex& index;
+  const Char* WordAt(int32_t p) const { return d.BaseOrderWordAt(p); }
+  int32_t FrequencyAt(int32_t p) const { return d.BaseOrderFrequencyAt(p); }
+  bool Begins(int32_t p) const { return BaseFormStartsWith(d.BaseOrderWordAt(p), pattern); }
+  int ComparePattern(int32_t p) const { return CompareBaseForm(pattern, d.BaseOrderWordAt(p)); }
+};
+
+template <class Order>
+void FreqDictionary::CollectMatches(const Order& order) {
   matchCount_ = 0;
   hit_ = -1;
   const int32_t count = Count();
@@ -44,11 +69,11 @@ void FreqDictionary::CollectMatches() {
   int32_t hi = count - 1;
   for (;;) {
     const int32_t mid = (lo + hi) / 2;
-    if (StartsWith(WordAt(mid), pattern_)) {
+    if (order.Begins(mid)) {
       hit_ = mid;
       break;
     }
-    if (StrCompare(pattern_, WordAt(mid)) < 0) {
+    if (order.ComparePattern(mid) < 0) {
       hi = mid - 1;
     } else {
       lo = mid + 1;
@@ -60,7 +85,7 @@ void FreqDictionary::CollectMatches() {
   int32_t b = hit_;
   while (a < b) {
     const int32_t m = a + (b - a) / 2;
-    if (StartsWith(WordAt(m), pattern_)) {
+    if (order.Begins(m)) {
       b = m;
     } else {
       a = m + 1;
@@ -71,7 +96,7 @@ void FreqDictionary::CollectMatches() {
   b = hi;
   while (a < b) {
     const int32_t m = a + (b - a + 1) / 2;
-    if (StartsWith(WordAt(m), pattern_)) {
+    if (order.Begins(m)) {
       a = m;
     } else {
       b = m - 1;
@@ -81,15 +106,16 @@ void FreqDictionary::CollectMatches() {
   matchCount_ = blockHi_ - blockLo_ + 1;
 }
 
-int FreqDictionary::SelectInCollectionOrder(int n) {
+template <class Order>
+int FreqDictionary::SelectInCollectionOrder(const Order& order, int n) {
   // A stable selection: a candidate enters the kept prefix only when it beats
   // an entry strictly, so equal frequencies stay in collection order.
   int kept = 0;
   auto consider = [&](int32_t entry) {
-    const int32_t f = FrequencyAt(entry);
-    if (kept == n && f <= FrequencyAt(matchList_[n - 1])) return;
+    const int32_t f = order.FrequencyAt(entry);
+    if (kept == n && f <= order.FrequencyAt(matchList_[n - 1])) return;
     int pos = kept < n ? kept++ : n - 1;
-    while (pos > 0 && FrequencyAt(matchList_[pos - 1]) < f) {
+    while (pos > 0 && order.FrequencyAt(matchList_[pos - 1]) < f) {
       matchList_[pos] = matchList_[pos - 1];
       --pos;
     }
@@ -101,24 +127,25 @@ int FreqDictionary::SelectInCollectionOrder(int n) {
   return kept;
 }
 
-int FreqDictionary::SortMatches(int n) {
+template <class Order>
+int FreqDictionary::SortMatches(const Order& order, int n) {
   const int32_t size = matchCount_;
   if (n > MatchIndex::kMaxTop || size <= kScanBlock ||
-      (applyingCustomWords_ && !Index().IsBuilt() && size <= kScanBlockWhileApplying)) {
-    return SelectInCollectionOrder(n);
+      (applyingCustomWords_ && !order.index.IsBuilt() && size <= kScanBlockWhileApplying)) {
+    return SelectInCollectionOrder(order, n);
   }
-  Index().Build(Count());
+  order.index.Build(Count());
   // Collection order puts the hit and the matches before it (higher index
   // first) ahead of the matches after it (lower index first).
   int32_t before[MatchIndex::kMaxTop];
   int32_t after[MatchIndex::kMaxTop];
-  const int nb = Index().Top(blockLo_, hit_, true, n, before);
-  const int na = Index().Top(hit_ + 1, blockHi_, false, n, after);
+  const int nb = order.index.Top(blockLo_, hit_, true, n, before);
+  const int na = order.index.Top(hit_ + 1, blockHi_, false, n, after);
   int ib = 0;
   int ia = 0;
   int out = 0;
   while (out < n && (ib < nb || ia < na)) {
-    if (ib < nb && (ia >= na || FrequencyAt(before[ib]) >= FrequencyAt(after[ia]))) {
+    if (ib < nb && (ia >= na || order.FrequencyAt(before[ib]) >= order.FrequencyAt(after[ia]))) {
       matchList_[out++] = before[ib++];
     } else {
       matchList_[out++] = after[ia++];
@@ -127,17 +154,25 @@ int FreqDictionary::SortMatches(int n) {
   return out;
 }
 
+template <class Order>
+int FreqDictionary::Match(const Order& order, Char* const* buffers, int maxCount) {
+  CollectMatches(order);
+  const int n = matchCount_ < maxCount ? matchCount_ : (maxCount < 0 ? 0 : maxCount);
+  if (n == 0) return 0;
+  const int got = SortMatches(order, n);
+  for (int i = 0; i < got; ++i) StrCopy(buffers[i], kWordSlotUnits, order.WordAt(matchList_[i]));
+  return got;
+}
+
 int FreqDictionary::GetMatches(Char* const* buffers, int maxCount) {
   if (pattern_[0] == 0) {
     Os().MessageBox(u"The matching pattern is empty!", u"Fatal Error", kMbIconError);
     Os().ExitProcess(6);
   }
-  CollectMatches();
-  const int n = matchCount_ < maxCount ? matchCount_ : (maxCount < 0 ? 0 : maxCount);
-  if (n == 0) return 0;
-  const int got = SortMatches(n);
-  for (int i = 0; i < got; ++i) StrCopy(buffers[i], kWordSlotUnits, WordAt(matchList_[i]));
-  return got;
+  if (!withoutDiacritics_) return Match(ExactOrder{*this, pattern_, Index()}, buffers, maxCount);
+  Char base[kWordSlotUnits];
+  ToBaseLetters(base, kWordSlotUnits, pattern_);
+  return Match(BaseFormOrder{*this, base, BaseOrderIndex()}, buffers, maxCount);
 }
 
 void FreqDictionary::SetLanguage(int32_t language, int32_t learnMode) {

@@ -34,7 +34,15 @@ class FreqDictionary : public BaseDictionary {
   // it nearest first, then those after it nearest first). Buffers from n on
   // are untouched. An empty pattern ends the program (code 6). Allocates
   // nothing and takes logarithmic time for short patterns.
+  //
+  // Without diacritics on, a word begins with the pattern when its base form
+  // (BaseLetterOf) begins with the pattern's base form, so "stiin" finds
+  // "știință" and "sa" finds "să"; the words handed out are the list's own,
+  // and the probe runs over the base-form order instead. Off (the default)
+  // matching is exact.
   int GetMatches(Char* const* buffers, int maxCount);
+  void SetMatchWithoutDiacritics(bool on) { withoutDiacritics_ = on; }
+  bool MatchWithoutDiacritics() const { return withoutDiacritics_; }
 
   // Switches to another language (9 or 24; any other value means 9) or learn
   // mode: saves the learned copy first when learning was on, then loads the
@@ -64,9 +72,16 @@ class FreqDictionary : public BaseDictionary {
  private:
   void ApplyCustomWordsFile();
   void SetDamagedCopyAside(const Char* path);
-  void CollectMatches();
-  int SortMatches(int n);
-  int SelectInCollectionOrder(int n);
+  struct ExactOrder;
+  struct BaseFormOrder;
+  template <class Order>
+  void CollectMatches(const Order& order);
+  template <class Order>
+  int SortMatches(const Order& order, int n);
+  template <class Order>
+  int SelectInCollectionOrder(const Order& order, int n);
+  template <class Order>
+  int Match(const Order& order, Char* const* buffers, int maxCount);
 
   Char fileName_[kFileNameUnits] = {};
   int32_t language_ = 0;
@@ -80,6 +95,7 @@ class FreqDictionary : public BaseDictionary {
   int32_t hit_ = -1;
   bool applyingCustomWords_ = false;
   bool saveOnDestruction_ = true;
+  bool withoutDiacritics_ = false;
 };
 
 // Appends "word,level" and CR LF to "custom_words.txt"; when the file has

@@ -1,5 +1,6 @@
 #include "engine/keystroke_handler.h"
 
+#include "common/base_letters.h"
 #include "common/platform.h"
 #include "dictionary/dictionary.h"
 #include "engine/accept_undo.h"
@@ -25,6 +26,7 @@ constexpr uint32_t kVkLeft = 37;
 constexpr uint32_t kVkUp = 38;
 constexpr uint32_t kVkDown = 40;
 constexpr uint32_t kVkLeftControl = 162;
+constexpr uint32_t kVkPacket = 0xE7;
 constexpr int32_t kCtrlSpaceOnly = 1002;
 
 bool IsLeftCtrl(uint32_t vk) { return vk == kVkControl || vk == kVkLeftControl; }
@@ -46,6 +48,34 @@ bool PopupVisible() { return Popup != nullptr && Popup->IsVisible() == 1; }
 void Learn(Char* word, int32_t delta) {
   if (Settings().GetInt(u"LearnModeOn", 0) == 0 || Dictionary == nullptr) return;
   Dictionary->InsertWord(word, delta);
+}
+
+// Which letters of the current word the user typed as capitals (bit i for
+// letter i), so that a word typed again in full keeps them. Bits from the
+// word's length on are stale; each letter sets its own bit when it is added.
+uint64_t TypedCapitals = 0;
+static_assert(kWordUnits - 1 <= 64);
+
+void NoteTypedCase(int32_t at) {
+  const uint64_t bit = uint64_t{1} << at;
+  if (Os().IsKeyDown(kVkShift)) {
+    TypedCapitals |= bit;
+  } else {
+    TypedCapitals &= ~bit;
+  }
+}
+
+// The typed letters differ from the word's beginning (typed without its
+// diacritics): they are erased and the word is typed whole, with a capital
+// wherever the user typed one.
+void RetypeWord(const Keyboard& keyboard, const Char* slot, int32_t typed) {
+  for (int32_t k = 0; k < typed; ++k) Keyboard::KeyTap(kVkBack);
+  Char word[kWordUnits];
+  StrCopy(word, kWordUnits, slot);
+  for (int32_t k = 0; k < typed && word[k] != 0; ++k) {
+    if ((TypedCapitals >> k & 1) != 0) word[k] = CapitalOf(word[k]);
+  }
+  keyboard.TypeChars(word);
 }
 
 // Types the missing letters of the highlighted suggestion (and a blank for
@@ -71,7 +101,11 @@ KeyOutcome Accept(uint32_t vk) {
   Keyboard::KeyUp(kVkControl);
   Keyboard& keyboard = GlobalKeyboard();
   if (n <= StrLen(slot)) {
-    for (const Char* p = slot + n; *p != 0; ++p) keyboard.TypeChar(*p);
+    if (StartsWith(slot, CurrentWord.text)) {
+      keyboard.TypeChars(slot + n);
+    } else {
+      RetypeWord(keyboard, slot, n);
+    }
   }
   if (vk == kVkSpace) keyboard.TypeChar(u' ');
   PressAgain(held);
@@ -111,7 +145,10 @@ KeyOutcome HandleKeyEvent(const KeyEvent& event) {
   const int32_t spaceSelect = settings.GetInt(u"SpaceSelect", 1);
 
   // The program's own typing, and any other program's, is never the user's.
-  if ((event.flags & kLlkhfInjected) != 0) return KeyOutcome::kPassOn;
+  // Unicode characters sent as input come as VK_PACKET; they are always
+  // synthesised, and their releases can lack the up flag, so they are passed
+  // on whatever their flags say.
+  if ((event.flags & kLlkhfInjected) != 0 || event.vkCode == kVkPacket) return KeyOutcome::kPassOn;
 
   // A window that came forward since the last key ends the word typed for
   // the old one before this key counts.
@@ -160,7 +197,8 @@ KeyOutcome HandleKeyEvent(const KeyEvent& event) {
 
   Char wordChar = 0;
   if (ReadWordKey(event.scanCode, &wordChar)) {  // one key-name query
-    AppendChar(wordChar);
+    const int32_t at = CurrentWord.length;
+    if (AppendChar(wordChar)) NoteTypedCase(at);
     UpdateSuggestions();  // also when the word was full
     return KeyOutcome::kPassOn;
   }

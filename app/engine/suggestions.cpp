@@ -84,6 +84,7 @@ void UpdateSuggestions() {
     Popup->Hide();
     return;
   }
+  Dictionary->SetMatchWithoutDiacritics(Settings().GetInt(u"MatchWithoutDiacritics", 1) != 0);
   Dictionary->SetPattern(CurrentWord.text);
   const int n = Dictionary->GetMatches(SuggestionSlots, kSuggestionSlotCount);
   if (n < 1) {

@@ -27,6 +27,7 @@ void ReadSettingsDialogState(SettingsDialogState* state) {
   settings.GetText(u"WindowNames", u"_window1;_window2", state->windowNames);
   int32_t language = settings.GetInt(u"Language", 9);
   state->dictionary = language == 9 ? IDC_DICT_ENGLISH : language == 24 ? IDC_DICT_ROMANIAN : 0;
+  state->matchWithoutDiacritics = LowBit(settings, u"MatchWithoutDiacritics", 1);
 }
 
 void StoreSettingsDialogState(const SettingsDialogState& state) {
@@ -46,6 +47,7 @@ void StoreSettingsDialogState(const SettingsDialogState& state) {
   settings.SetText(u"ProcessNames", state.processNames);
   if (state.dictionary == IDC_DICT_ENGLISH) settings.SetInt(u"Language", 9);
   if (state.dictionary == IDC_DICT_ROMANIAN) settings.SetInt(u"Language", 24);
+  settings.SetInt(u"MatchWithoutDiacritics", state.matchWithoutDiacritics ? 1 : 0);
 }
 
 int32_t QuickHelpTextId(int32_t controlId) {
@@ -64,6 +66,7 @@ int32_t QuickHelpTextId(int32_t controlId) {
     case IDC_ACCEPT_TAB: return 10031;
     case IDC_DICT_ENGLISH: return 10023;
     case IDC_DICT_ROMANIAN: return 10022;
+    case IDC_MATCH_WITHOUT_DIACRITICS: return 10051;
     case 1: return 10019;   // OK
     case 2: return 10020;   // Cancel
     case IDC_SETTINGS_HELP: return 10025;

@@ -25,6 +25,7 @@ struct SettingsDialogState {
   Char windowNames[kNameListUnits] = {};
   Char processNames[kNameListUnits] = {};
   int32_t dictionary = 0;      // id of the ticked radio button (1015 or 1017), 0 for none
+  bool matchWithoutDiacritics = false;
 };
 
 void ReadSettingsDialogState(SettingsDialogState* state);

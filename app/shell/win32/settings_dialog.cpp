@@ -24,7 +24,7 @@ constexpr int kOwnCaptionControls[] = {
     IDC_SHOW_AFTER_2,  IDC_SHOW_AFTER_3,    IDC_SHOW_AFTER_4, IDC_SHOW_ON_CTRL_SPACE, IDC_FOLLOW_CURSOR,
     IDC_FILTER_PROCESSES, IDC_FILTER_WINDOWS, IDC_ACCEPT_ENTER, IDC_ACCEPT_SPACE,    IDC_ACCEPT_TAB,
     IDC_DICT_ENGLISH,  IDC_DICT_ROMANIAN,   IDC_GROUP_ACCEPT, IDC_GROUP_POPUP,       IDC_GROUP_ACTIVATE,
-    IDC_GROUP_DICTIONARY, IDC_GROUP_QUICK_HELP, IDOK,
+    IDC_GROUP_DICTIONARY, IDC_GROUP_QUICK_HELP, IDOK, IDC_MATCH_WITHOUT_DIACRITICS,
 };
 
 // The control whose quick help the box shows; the dialog is modal, so one
@@ -62,6 +62,7 @@ BOOL OpenDialog(HWND dialog) {
   EnableFilterEdits(dialog);
   Tick(dialog, IDC_DICT_ENGLISH, state.dictionary == IDC_DICT_ENGLISH);
   Tick(dialog, IDC_DICT_ROMANIAN, state.dictionary == IDC_DICT_ROMANIAN);
+  Tick(dialog, IDC_MATCH_WITHOUT_DIACRITICS, state.matchWithoutDiacritics);
 
   LastQuickHelpId = kNothingShownYet;
   SetTimer(dialog, kQuickHelpTimerId, kQuickHelpPeriodMs, nullptr);
@@ -91,6 +92,7 @@ void StoreDialog(HWND dialog) {
   GetDlgItemTextW(dialog, IDC_PROCESS_NAMES, Wide(state.processNames), kNameListUnits);
   if (Ticked(dialog, IDC_DICT_ENGLISH)) state.dictionary = IDC_DICT_ENGLISH;
   if (Ticked(dialog, IDC_DICT_ROMANIAN)) state.dictionary = IDC_DICT_ROMANIAN;
+  state.matchWithoutDiacritics = Ticked(dialog, IDC_MATCH_WITHOUT_DIACRITICS);
   StoreSettingsDialogState(state);
 }
 

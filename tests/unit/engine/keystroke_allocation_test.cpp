@@ -25,8 +25,11 @@ TEST(KeystrokeAllocationTest, CountingSeesBothNewAndMalloc) {
 }
 
 TEST(KeystrokeAllocationTest, TypingScriptThroughTheHandlerAllocatesNothing) {
-  HandlerFixture f(1);
+  std::vector<Word> words = TestWords();
+  words.push_back({u"\u0219tiin\u021B\u0103", 90});  // știință, matched without its diacritics
+  HandlerFixture f(1, words);
   f.patterns.SetText(u"brb", u"be right back\r\nsee you");
+  f.patterns.SetText(u"emo", u"\u0103\u00E2\u00EE\u0219\u021B \u20AC \U0001F600");
   Settings().SetInt(u"FilterWindows", 1);
   Settings().SetInt(u"FilterProcesses", 1);
   Settings().SetText(u"WindowNames", u"calculator;untitled - wordpad");
@@ -56,6 +59,12 @@ TEST(KeystrokeAllocationTest, TypingScriptThroughTheHandlerAllocatesNothing) {
       f.Press(kCtrl);
       f.Tap(kSpace);  // expands
       f.Release(kCtrl);
+      f.TypeAndRead("stiin");
+      f.Tap(kSpace);  // erases the typed part, types the word whole
+      f.Type("emo");
+      f.Press(kCtrl);
+      f.Tap(kSpace);  // expands into characters the layout has no key for
+      f.Release(kCtrl);
       f.Press(kShift);
       f.Type("t");
       f.Release(kShift);
@@ -68,6 +77,7 @@ TEST(KeystrokeAllocationTest, TypingScriptThroughTheHandlerAllocatesNothing) {
   });
   EXPECT_EQ(n, 0);
   EXPECT_GT(f.os.keyEvents.size(), 0u);
+  EXPECT_NE(f.os.TypedKeys().find(u"u+0219"), std::u16string::npos);  // the retyped word was typed
 }
 
 }  // namespace

@@ -321,6 +321,78 @@ TEST(KeystrokeHandlerTest, InjectedEventsChangeNothing) {
   EXPECT_EQ(f.TakeTyped(), u"");
 }
 
+TEST(KeystrokeHandlerTest, UnicodeCharactersComingBackAsPacketsChangeNothing) {
+  // A typed Unicode character returns as VK_PACKET with the character in the
+  // scan code; under Wine its release has no up flag, so it looks like a
+  // second press. Neither may end or extend the word.
+  HandlerFixture f;
+  f.keyboard.TypeChar(u'\u0219');
+  f.TypeAndRead("bec");
+  const Key packet{0xE7, 0x0219};
+  for (uint32_t flags : {kLlkhfInjected, kLlkhfInjected | kLlkhfUp, 0u, kLlkhfUp}) {
+    EXPECT_EQ(f.Send(packet, flags), kPass) << flags;
+  }
+  EXPECT_EQ(f.Word(), u"bec");
+  EXPECT_EQ(f.popup.IsVisible(), 1);
+}
+
+// Romanian words on a US layout: typed without their diacritics.
+const std::vector<test::Word> kRomanianWords = {
+    {u"sat", 20}, {u"stil", 70}, {u"știi", 120}, {u"știință", 90}, {u"științe", 40}};
+
+TEST(KeystrokeHandlerTest, AcceptingAWordTypedWithoutDiacriticsRetypesItWhole) {
+  HandlerFixture f(0, kRomanianWords);
+  f.TypeAndRead("stiin");
+  ASSERT_EQ(f.Slot(0), u"știință");
+  f.TakeTyped();
+  EXPECT_EQ(f.Tap(kSpace), kSwallow);
+  EXPECT_EQ(f.TakeTyped(),
+            u"^v18 ^v17 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 "
+            u"u+0219 ^u+0219 T ^T I ^I I ^I N ^N u+021B ^u+021B u+0103 ^u+0103 v32 ^v32");
+  EXPECT_EQ(f.Word(), u"");
+  // The typed part equals the word's beginning: only the rest, as always.
+  f.TypeAndRead("sti");
+  f.Tap(kDown);
+  f.Tap(kDown);
+  ASSERT_EQ(f.Slot(f.popup.SelectedIndex()), u"stil");
+  f.TakeTyped();
+  f.Tap(kEnter);
+  EXPECT_EQ(f.TakeTyped(), u"^v18 ^v17 L ^L");
+}
+
+TEST(KeystrokeHandlerTest, ARetypedWordKeepsTheCapitalsTheUserTyped) {
+  HandlerFixture f(0, kRomanianWords);
+  f.Press(kShift);
+  f.os.keysDown[16] = true;
+  f.Tap(KeyOf('s'));
+  f.os.keysDown[16] = false;
+  f.Release(kShift);
+  f.TypeAndRead("tiin");
+  ASSERT_EQ(f.Word(), u"stiin");
+  f.TakeTyped();
+  f.Tap(kSpace);
+  EXPECT_EQ(f.TakeTyped(),
+            u"^v18 ^v17 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 "
+            u"u+0218 ^u+0218 T ^T I ^I I ^I N ^N u+021B ^u+021B u+0103 ^u+0103 v32 ^v32");
+  // A capital typed in an earlier word does not stay with its position.
+  f.TypeAndRead("stiin");
+  f.TakeTyped();
+  f.Tap(kSpace);
+  EXPECT_EQ(f.TakeTyped(),
+            u"^v18 ^v17 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 "
+            u"u+0219 ^u+0219 T ^T I ^I I ^I N ^N u+021B ^u+021B u+0103 ^u+0103 v32 ^v32");
+}
+
+TEST(KeystrokeHandlerTest, WithoutDiacriticsOffNothingIsOfferedForThem) {
+  HandlerFixture f(0, kRomanianWords);
+  Settings().SetInt(u"MatchWithoutDiacritics", 0);
+  f.TypeAndRead("stii");
+  EXPECT_EQ(f.popup.IsVisible(), 0);
+  f.TakeTyped();
+  EXPECT_EQ(f.Tap(kSpace), kPass);
+  EXPECT_EQ(f.TakeTyped(), u"");
+}
+
 TEST(KeystrokeHandlerTest, SwitchedOffPassesEverythingAndKeepsTheWord) {
   HandlerFixture f;
   f.patterns.SetText(u"bec", u"expanded");

@@ -29,19 +29,20 @@ TEST_F(SettingsDialogStateTest, OpensWithTheDefaultsOfEveryKey) {
   EXPECT_EQ(std::u16string(state.windowNames), u"_window1;_window2");
   EXPECT_EQ(std::u16string(state.processNames), u"_proc1.exe;_proc2.exe");
   EXPECT_EQ(state.dictionary, 1015);
+  EXPECT_TRUE(state.matchWithoutDiacritics);  // on by default
 }
 
 TEST_F(SettingsDialogStateTest, TicksCheckBoxesFromTheLowestBit) {
   const std::pair<int32_t, bool> values[] = {{0, false}, {1, true}, {2, false}, {3, true}, {-1, true}};
   for (const auto& [value, ticked] : values) {
     for (const Char* key : {u"EnterSelect", u"SpaceSelect", u"TabSelect", u"FollowCursor", u"FilterWindows",
-                            u"FilterProcesses"}) {
+                            u"FilterProcesses", u"MatchWithoutDiacritics"}) {
       Settings().SetInt(key, value);
     }
     SettingsDialogState state;
     ReadSettingsDialogState(&state);
     for (bool box : {state.enterSelect, state.spaceSelect, state.tabSelect, state.followCursor, state.filterWindows,
-                     state.filterProcesses}) {
+                     state.filterProcesses, state.matchWithoutDiacritics}) {
       EXPECT_EQ(box, ticked) << value;
     }
   }
@@ -81,6 +82,7 @@ TEST_F(SettingsDialogStateTest, OkStoresEveryControlIncludingListsOfFiltersThatA
   StrCopy(state.windowNames, kNameListUnits, u"Editor;Terminal");
   StrCopy(state.processNames, kNameListUnits, u"");
   state.dictionary = 1017;
+  state.matchWithoutDiacritics = false;
   StoreSettingsDialogState(state);
 
   const PropertiesBag& s = Settings();
@@ -95,6 +97,7 @@ TEST_F(SettingsDialogStateTest, OkStoresEveryControlIncludingListsOfFiltersThatA
   EXPECT_EQ(std::u16string(s.GetText(u"WindowNames", u"?", text)), u"Editor;Terminal");
   EXPECT_EQ(std::u16string(s.GetText(u"ProcessNames", u"?", text)), u"");
   EXPECT_EQ(s.GetInt(u"Language", -1), 24);
+  EXPECT_EQ(s.GetInt(u"MatchWithoutDiacritics", -1), 0);
 
   SettingsDialogState again;
   ReadSettingsDialogState(&again);
@@ -108,7 +111,7 @@ TEST(QuickHelp, EveryControlHasItsTextAndEverythingElseTheGeneralOne) {
   const std::pair<int32_t, int32_t> table[] = {
       {1003, 10015}, {1004, 10016}, {1005, 10017}, {1002, 10018}, {1006, 10030}, {1007, 10028},
       {1009, 10026}, {1008, 10029}, {1010, 10027}, {1012, 10033}, {1013, 10032}, {1014, 10031},
-      {1015, 10023}, {1017, 10022}, {1, 10019},    {2, 10020},    {1018, 10025},
+      {1015, 10023}, {1017, 10022}, {1, 10019},    {2, 10020},    {1018, 10025}, {10050, 10051},
       // Group boxes, the quick-help box itself, the dialog, nothing under the pointer.
       {1039, 10024}, {1040, 10024}, {1037, 10024}, {1038, 10024}, {1036, 10024}, {1023, 10024},
       {0, 10024},    {-2, 10024},   {-1, 10024},   {1011, 10024}, {1016, 10024}, {65535, 10024},

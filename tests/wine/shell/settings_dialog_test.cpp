@@ -98,6 +98,7 @@ TEST_F(SettingsDialogTest, HoldsEveryControlOfItsTemplateWithTranslatedCaptions)
       {1038, L"Button", BS_GROUPBOX, true, false, {122, 119, 196, 56}, 1038},
       {1015, L"Button", BS_AUTORADIOBUTTON, true, true, {147, 145, 38, 10}, 1015},
       {1017, L"Button", BS_AUTORADIOBUTTON, false, true, {239, 145, 47, 10}, 1017},
+      {10050, L"Button", BS_AUTOCHECKBOX, true, true, {17, 184, 140, 10}, 10050},
       {1, L"Button", BS_DEFPUSHBUTTON, false, true, {132, 281, 50, 14}, 1},
       {2, L"Button", BS_PUSHBUTTON, false, true, {198, 281, 50, 14}, 10014},
       {1018, L"Button", BS_PUSHBUTTON, false, true, {261, 281, 50, 14}, 10013},
@@ -175,7 +176,9 @@ TEST_F(SettingsDialogTest, OpensWithEverySettingAndOkStoresEveryKeyAndApplies) {
   Settings().SetInt(u"FilterProcesses", 0);
   Settings().SetText(u"WindowNames", u"Editor;Mail");
   Settings().SetInt(u"Language", 24);
+  Settings().SetInt(u"MatchWithoutDiacritics", 0);
   INT_PTR result = RunDialog([](HWND dialog) {
+    EXPECT_FALSE(Ticked(dialog, 10050));
     EXPECT_FALSE(Ticked(dialog, 1003));
     EXPECT_FALSE(Ticked(dialog, 1004));
     EXPECT_TRUE(Ticked(dialog, 1005));
@@ -199,10 +202,12 @@ TEST_F(SettingsDialogTest, OpensWithEverySettingAndOkStoresEveryKeyAndApplies) {
     Click(dialog, 1008);
     SetDlgItemTextW(dialog, 1010, std::wstring(450, L'p').c_str());
     Click(dialog, 1015);
+    Click(dialog, 10050);
     Click(dialog, IDOK);
   });
   EXPECT_EQ(result, IDOK);
   const PropertiesBag& s = Settings();
+  EXPECT_EQ(s.GetInt(u"MatchWithoutDiacritics", -1), 1);
   EXPECT_EQ(s.GetInt(u"ShowCondition", -1), 1002);
   EXPECT_EQ(s.GetInt(u"EnterSelect", -1), 1);
   EXPECT_EQ(s.GetInt(u"SpaceSelect", -1), 1);
