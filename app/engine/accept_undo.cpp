@@ -9,8 +9,6 @@ namespace ql {
 
 namespace {
 
-constexpr int16_t kNoKey = -1;
-
 struct LastAccept {
   bool pending = false;
   // Characters the application received from the accept or the expansion,
@@ -19,30 +17,42 @@ struct LastAccept {
   Char word[kWordUnits] = {};      // what the user had typed
   bool blank = false;              // a blank to put back after it
   Char accepted[kWordUnits] = {};  // the learned word; empty for an expansion
+  bool retyped = false;            // the user's letters were erased as well
 };
 
 LastAccept g_last;
 
+bool IsHighSurrogate(Char c) { return c >= 0xD800 && c <= 0xDBFF; }
+bool IsLowSurrogate(Char c) { return c >= 0xDC00 && c <= 0xDFFF; }
+
 // The characters TypeText gives the application: carriage returns are
-// skipped and a character without a key types nothing.
+// skipped, a surrogate pair is one character and an unpaired surrogate
+// types nothing; every other character arrives, with its key or as itself.
 int32_t TypedLength(const Char* text) {
   int32_t n = 0;
   for (const Char* p = text; *p != 0; ++p) {
     if (*p == u'\r') continue;
-    if (*p == u'\n' || Os().VkKeyScan(*p) != kNoKey) ++n;
+    if (IsHighSurrogate(p[0]) && IsLowSurrogate(p[1])) {
+      ++p;
+      ++n;
+      continue;
+    }
+    if (IsHighSurrogate(*p) || IsLowSurrogate(*p)) continue;
+    ++n;
   }
   return n;
 }
 
 }  // namespace
 
-void RememberAccept(const Char* word, const Char* accepted, bool blank) {
+void RememberAccept(const Char* word, const Char* accepted, bool blank, bool retyped) {
   const int32_t typed = StrLen(word);
   const int32_t full = StrLen(accepted);
-  g_last.sent = (full > typed ? full - typed : 0) + (blank ? 1 : 0);
+  g_last.sent = (retyped ? TypedLength(accepted) : (full > typed ? full - typed : 0)) + (blank ? 1 : 0);
   StrCopy(g_last.word, kWordUnits, word);
   StrCopy(g_last.accepted, kWordUnits, accepted);
   g_last.blank = blank;
+  g_last.retyped = retyped;
   g_last.pending = true;
 }
 
@@ -51,6 +61,7 @@ void RememberExpansion(const Char* pattern, const Char* expansion) {
   StrCopy(g_last.word, kWordUnits, pattern);
   g_last.accepted[0] = 0;
   g_last.blank = false;
+  g_last.retyped = false;
   g_last.pending = true;
 }
 
@@ -69,7 +80,9 @@ void UndoAccept() {
   Keyboard& keyboard = GlobalKeyboard();
   const int32_t typed = StrLen(g_last.word);
   if (g_last.accepted[0] != 0) {
-    // An accept kept the user's letters on screen; only the blank comes back.
+    // An accept kept the user's letters on screen, unless it typed the word
+    // whole; then they come back too. The blank comes back after them.
+    if (g_last.retyped) keyboard.TypeChars(g_last.word);
     if (g_last.blank) keyboard.TypeChar(u' ');
     LearnRejected(g_last.accepted);
   } else {

@@ -8,9 +8,10 @@
 namespace ql {
 
 // An accepted suggestion: word is what the user had typed, accepted the slot
-// that was typed in its place (its missing letters were sent), blank whether
-// the accepting key was Space (a blank was sent after the word).
-void RememberAccept(const Char* word, const Char* accepted, bool blank);
+// that was typed in its place, blank whether the accepting key was Space (a
+// blank was sent after the word). Only its missing letters were sent, unless
+// retyped: then the user's letters were erased and the whole word sent.
+void RememberAccept(const Char* word, const Char* accepted, bool blank, bool retyped = false);
 // An expansion: the pattern's letters were erased and the expansion typed.
 void RememberExpansion(const Char* pattern, const Char* expansion);
 

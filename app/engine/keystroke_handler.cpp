@@ -91,8 +91,12 @@ KeyOutcome Accept(uint32_t vk) {
     return KeyOutcome::kPassOn;
   }
   Char* slot = SuggestionSlots[i];
+  // What the user sees typed, capitals included, for taking the accept back.
   Char typed[kWordUnits];
   StrCopy(typed, kWordUnits, CurrentWord.text);
+  for (int32_t k = 0; typed[k] != 0; ++k) {
+    if ((TypedCapitals >> k & 1) != 0) typed[k] = CapitalOf(typed[k]);
+  }
   LearnAccepted(slot);
   const int32_t n = CurrentWord.length;
   const HeldModifiers held = NoteHeldModifiers(vk, false);  // before the releases
@@ -100,17 +104,19 @@ KeyOutcome Accept(uint32_t vk) {
   Keyboard::KeyUp(kVkMenu);
   Keyboard::KeyUp(kVkControl);
   Keyboard& keyboard = GlobalKeyboard();
+  bool retyped = false;
   if (n <= StrLen(slot)) {
     if (StartsWith(slot, CurrentWord.text)) {
       keyboard.TypeChars(slot + n);
     } else {
       RetypeWord(keyboard, slot, n);
+      retyped = true;
     }
   }
   if (vk == kVkSpace) keyboard.TypeChar(u' ');
   PressAgain(held);
   ResetWord();
-  RememberAccept(typed, slot, vk == kVkSpace);
+  RememberAccept(typed, slot, vk == kVkSpace, retyped);
   return KeyOutcome::kSwallow;
 }
 

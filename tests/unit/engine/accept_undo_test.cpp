@@ -80,6 +80,39 @@ TEST(AcceptUndoTest, BackspaceAfterAnExpansionErasesItAndTypesThePatternBack) {
   EXPECT_EQ(f.Word(), u"brb");
 }
 
+TEST(AcceptUndoTest, BackspaceAfterARetypedWordErasesItAndTypesBackTheUsersLetters) {
+  // "Stiin" accepted as "știință": the five letters were erased and the whole
+  // word sent with a blank; the Backspace erases those eight characters and
+  // types the user's letters, capital and all, and the blank.
+  HandlerFixture f(0, {{u"\u0219tiin\u021B\u0103", 90}});
+  f.Press(test::kShift);
+  f.os.keysDown[16] = true;
+  f.Tap(KeyOf('s'));
+  f.os.keysDown[16] = false;
+  f.Release(test::kShift);
+  f.TypeAndRead("tiin");
+  ASSERT_EQ(f.Tap(kSpace), kSwallow);
+  f.TakeTyped();
+  EXPECT_EQ(f.Press(kBackspace), kSwallow);
+  EXPECT_EQ(f.TakeTyped(), Erase(8) + u" v16 S ^S ^v16 T ^T I ^I I ^I N ^N v32 ^v32");
+  EXPECT_EQ(f.Word(), u"");
+}
+
+TEST(AcceptUndoTest, BackspaceAfterAnExpansionCountsEveryCharacterThatArrived) {
+  // Characters without a key arrive too; a surrogate pair is one character,
+  // an unpaired surrogate none.
+  HandlerFixture f;
+  f.patterns.SetText(u"emo", u"\u0103\u00E2\u00EE\u0219\u021B \u20AC \U0001F600\xDC00");
+  f.Type("emo");
+  f.Press(kCtrl);
+  ASSERT_EQ(f.Press(kSpace), kSwallow);
+  f.Release(kSpace);
+  f.Release(kCtrl);
+  f.TakeTyped();
+  EXPECT_EQ(f.Press(kBackspace), kSwallow);
+  EXPECT_EQ(f.TakeTyped(), Erase(9) + u" E ^E M ^M O ^O");
+}
+
 TEST(AcceptUndoTest, AnythingElseAfterTheAcceptForgetsIt) {
   struct Between {
     const char* name;
