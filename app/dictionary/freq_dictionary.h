@@ -43,6 +43,11 @@ class FreqDictionary : public BaseDictionary {
   int GetMatches(Char* const* buffers, int maxCount);
   void SetMatchWithoutDiacritics(bool on) { withoutDiacritics_ = on; }
   bool MatchWithoutDiacritics() const { return withoutDiacritics_; }
+  // The frequency of the i-th word the last GetMatches filled in (with the
+  // matching mode it ran with).
+  int32_t MatchFrequency(int i) const {
+    return withoutDiacritics_ ? BaseOrderFrequencyAt(matchList_[i]) : FrequencyAt(matchList_[i]);
+  }
 
   // Switches to another language (9 or 24; any other value means 9) or learn
   // mode: saves the learned copy first when learning was on, then loads the

@@ -1,0 +1,172 @@
+#include "dictionary/context_ranking.h"
+
+#include <cmath>
+
+namespace ql {
+
+namespace {
+
+// Weights of the mixture that estimates how likely each candidate is. The
+// frequency part always has weight 1; the pair part grows with the evidence
+// (kPairEvidence pairs seen give it half of kPairWeight); the recency part
+// counts when any candidate is recent.
+constexpr float kPairWeight = 4.0f;
+constexpr float kPairEvidence = 3.0f;
+constexpr float kRecentWeight = 1.0f;
+// A word used kRecentHalfLife words ago weighs half as much as the latest.
+constexpr float kRecentHalfLife = 24.0f;
+// Frequencies are 10 x ln(count): exp(f / 10) gives back the counts' ratio.
+constexpr float kFrequencyScale = 10.0f;
+// Accepting saves the missing letters; a word equal to the pattern still
+// saves the blank that Space types, hence the one added.
+constexpr float kSavedBias = 1.0f;
+
+// exp(-d / kFrequencyScale) for a frequency d below the best candidate's;
+// frequencies are whole numbers, so a table replaces the exponential.
+constexpr int kFrequencySteps = 256;
+struct FrequencyWeights {
+  float weight[kFrequencySteps];
+  FrequencyWeights() {
+    for (int d = 0; d < kFrequencySteps; ++d) weight[d] = std::exp(-static_cast<float>(d) / kFrequencyScale);
+  }
+};
+const FrequencyWeights g_frequencyWeights;
+
+Char g_candidateText[kContextCandidates][kWordSlotUnits];
+Char* const g_candidates[kContextCandidates] = {
+    g_candidateText[0], g_candidateText[1], g_candidateText[2], g_candidateText[3],
+    g_candidateText[4], g_candidateText[5], g_candidateText[6], g_candidateText[7],
+    g_candidateText[8], g_candidateText[9], g_candidateText[10], g_candidateText[11]};
+static_assert(kContextCandidates == 12);
+
+}  // namespace
+
+int RecentWords::Find(uint32_t hash) const {
+  for (uint32_t i = hash & (kTableSlots - 1);; i = (i + 1) & (kTableSlots - 1)) {
+    if (table_[i].hash == hash) return static_cast<int>(i);
+    if (table_[i].hash == 0) return -1;
+  }
+}
+
+void RecentWords::Erase(int slot) {
+  // Backward-shift deletion keeps every probe chain unbroken.
+  uint32_t hole = static_cast<uint32_t>(slot);
+  for (uint32_t j = (hole + 1) & (kTableSlots - 1); table_[j].hash != 0; j = (j + 1) & (kTableSlots - 1)) {
+    const uint32_t home = table_[j].hash & (kTableSlots - 1);
+    // Moves back only an entry whose home is not in (hole, j].
+    const bool between = hole <= j ? (home > hole && home <= j) : (home > hole || home <= j);
+    if (!between) {
+      table_[hole] = table_[j];
+      hole = j;
+    }
+  }
+  table_[hole] = Slot{};
+}
+
+void RecentWords::Add(uint32_t hash) {
+  if (hash == 0) return;
+  ++sequence_;
+  if (sequence_ == 0) {  // after four billion words: start afresh
+    Clear();
+    sequence_ = 1;
+  }
+  const uint32_t pos = sequence_ % kRecentWordCount;
+  const uint32_t leaving = ring_[pos];
+  if (leaving != 0) {
+    const int s = Find(leaving);
+    // Only when that was its last use; a later one keeps it.
+    if (s >= 0 && table_[s].sequence == sequence_ - kRecentWordCount) Erase(s);
+  }
+  ring_[pos] = hash;
+  const int s = Find(hash);
+  if (s >= 0) {
+    before_[pos] = table_[s].sequence;
+    table_[s].sequence = sequence_;
+    return;
+  }
+  before_[pos] = 0;
+  uint32_t i = hash & (kTableSlots - 1);
+  while (table_[i].hash != 0) i = (i + 1) & (kTableSlots - 1);
+  table_[i] = Slot{hash, sequence_};
+}
+
+void RecentWords::TakeBack(uint32_t hash) {
+  const uint32_t pos = sequence_ % kRecentWordCount;
+  if (hash == 0 || sequence_ == 0 || ring_[pos] != hash) return;
+  ring_[pos] = 0;
+  const int s = Find(hash);
+  if (s < 0 || table_[s].sequence != sequence_) return;
+  const uint32_t earlier = before_[pos];
+  if (earlier != 0 && sequence_ - earlier < kRecentWordCount) {
+    table_[s].sequence = earlier;
+  } else {
+    Erase(s);
+  }
+}
+
+int32_t RecentWords::Age(uint32_t hash) const {
+  if (hash == 0) return -1;
+  const int s = Find(hash);
+  return s < 0 ? -1 : static_cast<int32_t>(sequence_ - table_[s].sequence);
+}
+
+void RecentWords::Clear() {
+  for (Slot& s : table_) s = Slot{};
+  for (uint32_t& r : ring_) r = 0;
+  for (uint32_t& b : before_) b = 0;
+  sequence_ = 0;
+}
+
+int RankByContext(FreqDictionary& dictionary, const ContextTable* pairs, const WordContext& context,
+                  Char* const* slots, int maxCount) {
+  const int n = dictionary.GetMatches(g_candidates, kContextCandidates);
+  if (n <= 0) return 0;
+  const int32_t prefix = StrLen(dictionary.MatchingPattern());
+  const bool withPairs = pairs != nullptr && pairs->IsLoaded() && context.previous != 0;
+  const ContextTable::Range following = withPairs ? pairs->Following(context.previous) : ContextTable::Range{};
+
+  float frequency[kContextCandidates];
+  float pairCount[kContextCandidates];
+  float recency[kContextCandidates];
+  float frequencySum = 0;
+  float pairSum = 0;
+  float recencySum = 0;
+  const int32_t best = dictionary.MatchFrequency(0);
+  for (int i = 0; i < n; ++i) {
+    const uint32_t hash = WordHash(g_candidates[i]);
+    // Relative to the best, so that the weight stays within range whatever
+    // learning has done to the frequencies; 64 bits, as they may be extreme.
+    const int64_t below = static_cast<int64_t>(best) - dictionary.MatchFrequency(i);
+    frequency[i] = below <= 0 ? 1.0f : (below < kFrequencySteps ? g_frequencyWeights.weight[below] : 0.0f);
+    pairCount[i] = static_cast<float>(pairs != nullptr ? pairs->CountIn(following, hash) : 0);
+    const int32_t age = context.recent.Age(hash);
+    recency[i] = age < 0 ? 0.0f : kRecentHalfLife / (kRecentHalfLife + static_cast<float>(age));
+    frequencySum += frequency[i];
+    pairSum += pairCount[i];
+    recencySum += recency[i];
+  }
+  const float pairWeight = pairSum > 0 ? kPairWeight * pairSum / (pairSum + kPairEvidence) : 0.0f;
+  const float recentWeight = recencySum > 0 ? kRecentWeight : 0.0f;
+
+  float score[kContextCandidates];
+  int order[kContextCandidates];
+  for (int i = 0; i < n; ++i) {
+    float likely = frequency[i] / frequencySum;
+    if (pairWeight > 0) likely += pairWeight * pairCount[i] / pairSum;
+    if (recentWeight > 0) likely += recentWeight * recency[i] / recencySum;
+    const int32_t missing = StrLen(g_candidates[i]) - prefix;
+    score[i] = likely * (static_cast<float>(missing > 0 ? missing : 0) + kSavedBias);
+    // Insertion by score; equal scores stay in GetMatches' order.
+    int pos = i;
+    while (pos > 0 && score[order[pos - 1]] < score[i]) {
+      order[pos] = order[pos - 1];
+      --pos;
+    }
+    order[pos] = i;
+  }
+  const int out = n < maxCount ? n : (maxCount < 0 ? 0 : maxCount);
+  for (int i = 0; i < out; ++i) StrCopy(slots[i], kWordSlotUnits, g_candidates[order[i]]);
+  return out;
+}
+
+}  // namespace ql

@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "context_source.h"
+#include "dictionary/context_ranking.h"
+#include "dictionary/context_table.h"
+#include "dictionary_test_support.h"
+
+namespace ql::test {
+namespace {
+
+std::vector<uint8_t> PairTable(const std::string& corpus) {
+  size_t pairs = 0;
+  return tools::CompileWordPairs(corpus, 2, &pairs);
+}
+
+uint32_t H(const char16_t* word) { return WordHash(word); }
+
+class ContextRankingTest : public DictionaryTest {
+ protected:
+  void SetUp() override {
+    // On the word list's own scale (10 x ln of a count).
+    SetList(u"en.bin", {{u"bean", 50},
+                        {u"bear", 60},
+                        {u"beat", 70},
+                        {u"of", 140},
+                        {u"the", 150},
+                        {u"then", 120},
+                        {u"there", 125},
+                        {u"thermal", 60},
+                        {u"these", 118}});
+    SetCustomWords({});
+    dictionary = std::make_unique<FreqDictionary>(9, 0);
+  }
+
+  void LoadPairs(const std::string& corpus) {
+    os.SetFile(InFolder(u"en_ctx.bin"), PairTable(corpus));
+    ASSERT_TRUE(pairs.Load(InFolder(u"en_ctx.bin").c_str()));
+  }
+
+  std::vector<std::u16string> Ranked(const std::u16string& pattern, int maxCount = 3) {
+    dictionary->SetPattern(pattern.c_str());
+    Char buf[3][50];
+    Char* bufs[3] = {buf[0], buf[1], buf[2]};
+    const int n = RankByContext(*dictionary, &pairs, context, bufs, maxCount);
+    return std::vector<std::u16string>(buf, buf + n);
+  }
+
+  std::unique_ptr<FreqDictionary> dictionary;
+  ContextTable pairs;
+  WordContext context;
+};
+
+TEST_F(ContextRankingTest, AKnownPreviousWordLiftsTheWordThatFollowsIt) {
+  LoadPairs("of thermal\nOf thermal stress\nof thermal\nthe end\nthe end\n");
+  EXPECT_EQ(Ranked(u"the"), (std::vector<std::u16string>{u"the", u"there", u"these"}));
+  context.previous = H(u"of");
+  EXPECT_EQ(Ranked(u"the").front(), u"thermal");
+  // A previous word without pairs among the candidates changes nothing.
+  context.previous = H(u"the");
+  EXPECT_EQ(Ranked(u"the"), (std::vector<std::u16string>{u"the", u"there", u"these"}));
+}
+
+TEST_F(ContextRankingTest, ARecentlyUsedWordRisesAndFadesWithAge) {
+  LoadPairs("the end\nthe end\n");
+  context.recent.Add(H(u"thermal"));
+  EXPECT_EQ(Ranked(u"the").front(), u"thermal");
+  for (int i = 0; i < kRecentWordCount; ++i) context.recent.Add(H(u"of"));
+  EXPECT_EQ(Ranked(u"the"), (std::vector<std::u16string>{u"the", u"there", u"these"}));
+}
+
+TEST_F(ContextRankingTest, TiesFallBackToFrequency) {
+  // Same length and no context: frequency order, as GetMatches gives it.
+  EXPECT_EQ(Ranked(u"bea"), Matches(*dictionary, u"bea"));
+  EXPECT_EQ(Ranked(u"bea"), (std::vector<std::u16string>{u"beat", u"bear", u"bean"}));
+  // Two words that follow "of" equally often: the more frequent first.
+  LoadPairs("of bean\nof bean\nof bear\nof bear\n");
+  context.previous = H(u"of");
+  EXPECT_EQ(Ranked(u"bea"), (std::vector<std::u16string>{u"bear", u"bean", u"beat"}));
+  // Fewer slots than candidates, and a pattern nothing matches.
+  EXPECT_EQ(Ranked(u"bea", 1), (std::vector<std::u16string>{u"bear"}));
+  EXPECT_TRUE(Ranked(u"zz").empty());
+}
+
+TEST_F(ContextRankingTest, WithoutATableOnlyThePairsPartIsMissing) {
+  context.previous = H(u"of");
+  context.recent.Add(H(u"thermal"));
+  dictionary->SetPattern(u"the");
+  Char buf[3][50];
+  Char* bufs[3] = {buf[0], buf[1], buf[2]};
+  ASSERT_EQ(RankByContext(*dictionary, nullptr, context, bufs, 3), 3);
+  EXPECT_EQ(std::u16string(buf[0]), u"thermal");
+}
+
+TEST(ContextTableTest, KeepsPairsSeenTwiceAcrossBlanksOnly) {
+  FakePlatform os;
+  // "atlanta's mayor": the apostrophe splits the token, so "s" is followed
+  // by "mayor"; a comma or a line end breaks a pair.
+  os.SetFile(u"C:\\t.bin", PairTable("a b\nA B\na c\nAtlanta's mayor\natlanta's mayor\nx, y\nx, y\nz\nz\n"));
+  ContextTable t;
+  ASSERT_TRUE(t.Load(u"C:\\t.bin"));
+  EXPECT_EQ(t.PairCount(), 2);
+  EXPECT_EQ(t.CountIn(t.Following(H(u"a")), H(u"b")), 2);
+  EXPECT_EQ(t.CountIn(t.Following(H(u"a")), H(u"c")), 0);  // seen once
+  EXPECT_EQ(t.CountIn(t.Following(H(u"s")), H(u"mayor")), 2);
+  EXPECT_EQ(t.CountIn(t.Following(H(u"atlanta")), H(u"s")), 0);
+  EXPECT_EQ(t.CountIn(t.Following(H(u"x")), H(u"y")), 0);
+  EXPECT_EQ(t.CountIn(t.Following(H(u"b")), H(u"a")), 0);
+  EXPECT_EQ(t.CountIn(t.Following(H(u"z")), H(u"z")), 0);
+}
+
+TEST(ContextTableTest, AMissingOrDamagedFileLeavesTheTableEmpty) {
+  const std::vector<uint8_t> good = PairTable("a b\na b\na c\na c\n");
+  ASSERT_EQ(good.size(), 12u + 2 * 10);
+  auto with = [&good](size_t at, uint8_t value) {
+    std::vector<uint8_t> b = good;
+    b[at] = value;
+    return b;
+  };
+  std::vector<uint8_t> swapped = good;  // keys out of order
+  for (int i = 0; i < 8; ++i) std::swap(swapped[12 + i], swapped[20 + i]);
+  std::vector<uint8_t> longer = good;
+  longer.push_back(0);
+  std::vector<uint8_t> countZero = good;  // the first count is 0
+  countZero[28] = countZero[29] = 0;
+  struct Case {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  const std::vector<Case> cases = {
+      {"empty", {}},
+      {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 12)},
+      {"magic", with(0, 'X')},
+      {"version", with(4, 2)},
+      {"no pairs", with(8, 0)},
+      {"more pairs than the data", with(8, 3)},
+      {"a huge count", with(11, 0x7F)},
+      {"keys out of order", swapped},
+      {"a zero count", countZero},
+      {"cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
+      {"trailing bytes", longer},
+  };
+  FakePlatform os;
+  ContextTable t;
+  os.SetFile(u"C:\\good.bin", good);
+  ASSERT_TRUE(t.Load(u"C:\\good.bin"));
+  EXPECT_FALSE(t.Load(u"C:\\missing.bin"));
+  EXPECT_FALSE(t.IsLoaded());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ASSERT_TRUE(t.Load(u"C:\\good.bin"));
+    os.SetFile(u"C:\\bad.bin", c.bytes);
+    EXPECT_FALSE(t.Load(u"C:\\bad.bin"));
+    EXPECT_FALSE(t.IsLoaded());
+    EXPECT_EQ(t.CountIn(t.Following(H(u"a")), H(u"b")), 0);
+  }
+  EXPECT_TRUE(os.messages.empty());
+}
+
+TEST(RecentWordsTest, AgesMatchAPlainListOfTheLastWordsThroughEvictionAndTakeBack) {
+  // Few distinct hashes, many of them sharing a home slot, so that probe
+  // chains, eviction and backward-shift deletion all meet.
+  std::mt19937 random(7);
+  RecentWords recent;
+  std::deque<uint32_t> reference;  // newest first, at most kRecentWordCount
+  std::vector<std::deque<uint32_t>> history;
+  for (int step = 0; step < 200000; ++step) {
+    const uint32_t hash = 1 + (random() % 600) * (random() % 3 == 0 ? 1024 : 1);
+    if (random() % 10 == 0 && !reference.empty()) {
+      // Only the latest Add can be taken back, and only once.
+      recent.TakeBack(reference.front());
+      reference.pop_front();
+      reference.push_front(0);  // the ring slot is spent
+      recent.TakeBack(hash);    // not the latest: nothing
+    } else {
+      recent.Add(hash);
+      reference.push_front(hash);
+      if (reference.size() > static_cast<size_t>(kRecentWordCount)) reference.pop_back();
+    }
+    const uint32_t probe = 1 + (random() % 600) * (random() % 3 == 0 ? 1024 : 1);
+    int32_t expected = -1;
+    for (size_t i = 0; i < reference.size(); ++i) {
+      if (reference[i] == probe) {
+        expected = static_cast<int32_t>(i);
+        break;
+      }
+    }
+    ASSERT_EQ(recent.Age(probe), expected) << "step " << step;
+  }
+  recent.Clear();
+  EXPECT_EQ(recent.Age(1), -1);
+}
+
+}  // namespace
+}  // namespace ql::test

@@ -1,0 +1,50 @@
+// context_compiler CORPUS.txt OUTPUT.bin
+// Compiles the word-pair table from a corpus text: one sentence a line,
+// tokens between blanks. Only pairs seen at least twice are kept.
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "context_source.h"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s CORPUS.txt OUTPUT.bin\n", argv[0]);
+    return 2;
+  }
+  const std::string input = argv[1];
+  const std::string output = argv[2];
+  std::ifstream in(input, std::ios::binary);
+  if (!in) {
+    std::fprintf(stderr, "%s: cannot be read\n", input.c_str());
+    return 1;
+  }
+  std::ostringstream text;
+  text << in.rdbuf();
+  size_t pairs = 0;
+  const std::vector<uint8_t> bytes = ql::tools::CompileWordPairs(text.str(), 2, &pairs);
+  if (pairs == 0) {
+    std::fprintf(stderr, "%s: no word pair is seen twice\n", input.c_str());
+    return 1;
+  }
+  // Written beside the target and renamed, so an interrupted build never
+  // leaves a truncated table that looks up to date.
+  const std::string temp = output + ".tmp";
+  {
+    std::ofstream out(temp, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    if (!out.flush()) {
+      std::fprintf(stderr, "%s: cannot be written\n", temp.c_str());
+      std::remove(temp.c_str());
+      return 1;
+    }
+  }
+  if (std::rename(temp.c_str(), output.c_str()) != 0) {
+    std::fprintf(stderr, "%s: cannot be replaced\n", output.c_str());
+    std::remove(temp.c_str());
+    return 1;
+  }
+  std::printf("%s: %zu word pairs, %zu bytes\n", output.c_str(), pairs, bytes.size());
+  return 0;
+}

@@ -1,0 +1,84 @@
+#include "context_source.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "common/text.h"
+#include "dictionary/context_table.h"
+
+namespace ql::tools {
+
+namespace {
+
+// The characters that end a word while typing (the key classification's
+// separators).
+bool IsSeparator(char c) {
+  static const std::string_view kSeparators = "~!@#$%^&*()_+|-=\\,./;'`[]<>?{}\"\t \r\n";
+  return kSeparators.find(c) != std::string_view::npos;
+}
+
+void PutU32(std::vector<uint8_t>& out, uint32_t v) {
+  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
+}
+
+}  // namespace
+
+std::vector<TextWord> SplitLine(std::string_view line) {
+  std::vector<TextWord> words;
+  size_t i = 0;
+  // What came right before the current position: 0 start of line, 1 a word,
+  // 2 a single blank after a word, 3 anything else.
+  int before = 0;
+  while (i < line.size()) {
+    const char c = line[i];
+    if (!IsSeparator(c)) {
+      size_t j = i;
+      while (j < line.size() && !IsSeparator(line[j])) ++j;
+      TextWord w;
+      for (size_t k = i; k < j; ++k) w.word += FoldChar(static_cast<Char>(static_cast<unsigned char>(line[k])));
+      w.blankBefore = before == 2;
+      if (w.blankBefore) words.back().blankAfter = true;
+      words.push_back(std::move(w));
+      before = 1;
+      i = j;
+      continue;
+    }
+    before = (c == ' ' && before == 1) ? 2 : 3;
+    ++i;
+  }
+  return words;
+}
+
+std::vector<uint8_t> CompileWordPairs(std::string_view text, int minCount, size_t* pairCount) {
+  std::unordered_map<uint64_t, uint32_t> counts;
+  size_t at = 0;
+  while (at < text.size()) {
+    size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) end = text.size();
+    const std::vector<TextWord> words = SplitLine(text.substr(at, end - at));
+    for (size_t i = 1; i < words.size(); ++i) {
+      if (!words[i].blankBefore) continue;
+      ++counts[PairKey(WordHash(words[i - 1].word.c_str()), WordHash(words[i].word.c_str()))];
+    }
+    at = end + 1;
+  }
+  std::vector<std::pair<uint64_t, uint32_t>> kept;
+  for (const auto& [key, n] : counts) {
+    if (n >= static_cast<uint32_t>(minCount)) kept.emplace_back(key, std::min<uint32_t>(n, 65535));
+  }
+  std::sort(kept.begin(), kept.end());
+  std::vector<uint8_t> out(kContextTableMagic, kContextTableMagic + 4);
+  PutU32(out, kContextTableVersion);
+  PutU32(out, static_cast<uint32_t>(kept.size()));
+  for (const auto& e : kept) {
+    for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(e.first >> (8 * i)));
+  }
+  for (const auto& e : kept) {
+    out.push_back(static_cast<uint8_t>(e.second));
+    out.push_back(static_cast<uint8_t>(e.second >> 8));
+  }
+  *pairCount = kept.size();
+  return out;
+}
+
+}  // namespace ql::tools
