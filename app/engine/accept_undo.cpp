@@ -4,6 +4,7 @@
 #include "engine/current_word.h"
 #include "engine/keyboard.h"
 #include "engine/keystroke_handler.h"
+#include "engine/typing_context.h"
 
 namespace ql {
 
@@ -54,6 +55,7 @@ void RememberAccept(const Char* word, const Char* accepted, bool blank, bool ret
   g_last.blank = blank;
   g_last.retyped = retyped;
   g_last.pending = true;
+  NoteWordEnded(accepted, blank);
 }
 
 void RememberExpansion(const Char* pattern, const Char* expansion) {
@@ -63,6 +65,7 @@ void RememberExpansion(const Char* pattern, const Char* expansion) {
   g_last.blank = false;
   g_last.retyped = false;
   g_last.pending = true;
+  ForgetPreviousWord();  // the expansion is no word of the dictionary
 }
 
 bool HasAcceptToUndo() { return g_last.pending; }
@@ -85,6 +88,8 @@ void UndoAccept() {
     if (g_last.retyped) keyboard.TypeChars(g_last.word);
     if (g_last.blank) keyboard.TypeChar(u' ');
     LearnRejected(g_last.accepted);
+    TakeBackAcceptedWord(g_last.accepted);
+    if (g_last.blank) NoteWordEnded(g_last.word, true);
   } else {
     for (int32_t i = 0; i < typed; ++i) keyboard.TypeChar(g_last.word[i]);
   }

@@ -10,6 +10,7 @@
 #include "engine/held_modifiers.h"
 #include "engine/keyboard.h"
 #include "engine/suggestions.h"
+#include "engine/typing_context.h"
 #include "popup/smart_popup.h"
 #include "popup/suggestion_slots.h"
 #include "store/settings.h"
@@ -142,7 +143,9 @@ KeyOutcome OtherKey(uint32_t vk) {
 void LearnAccepted(Char* word) { Learn(word, +1); }
 void LearnRejected(Char* word) { Learn(word, -1); }
 
-KeyOutcome HandleKeyEvent(const KeyEvent& event) {
+namespace {
+
+KeyOutcome DecideKeyEvent(const KeyEvent& event) {
   Os().InvalidateMainWindow(false);
   PropertiesBag& settings = Settings();
   if (settings.GetInt(u"ApplicationEnabled", 1) == 0) return KeyOutcome::kPassOn;
@@ -247,6 +250,31 @@ KeyOutcome HandleKeyEvent(const KeyEvent& event) {
     return KeyOutcome::kPassOn;
   }
   return Accept(vk);
+}
+
+// Tells the context ranking how the key ended a word, if it did. Accepts and
+// expansions tell it themselves (and leave something to undo).
+void NoteKeyForContext(const KeyEvent& event, const Char* wordBefore, KeyOutcome outcome) {
+  if ((event.flags & (kLlkhfInjected | kLlkhfUp)) != 0 || Settings().GetInt(u"ApplicationEnabled", 1) == 0) return;
+  if (wordBefore[0] == 0) {
+    if (outcome == KeyOutcome::kPassOn && CurrentWord.length == 0) NoteKeyWithoutWord(event.vkCode);
+    return;
+  }
+  // Backspace or Left over the word's only letter erased it: nothing ended.
+  if (event.vkCode == kVkBack || event.vkCode == kVkLeft) return;
+  if (CurrentWord.length == 0 && !HasAcceptToUndo()) NoteWordEnded(wordBefore, event.vkCode == kVkSpace);
+}
+
+}  // namespace
+
+KeyOutcome HandleKeyEvent(const KeyEvent& event) {
+  Char wordBefore[kWordUnits];
+  StrCopy(wordBefore, kWordUnits, CurrentWord.text);
+  const WindowId targetBefore = LastForegroundWindow();
+  const KeyOutcome outcome = DecideKeyEvent(event);
+  // A new target ended the word itself, in the window that was left.
+  if (LastForegroundWindow() == targetBefore) NoteKeyForContext(event, wordBefore, outcome);
+  return outcome;
 }
 
 }  // namespace ql

@@ -4,6 +4,7 @@
 #include "common/text.h"
 #include "dictionary/dictionary.h"
 #include "engine/current_word.h"
+#include "engine/typing_context.h"
 #include "popup/smart_popup.h"
 #include "popup/suggestion_slots.h"
 #include "store/settings.h"
@@ -86,7 +87,7 @@ void UpdateSuggestions() {
   }
   Dictionary->SetMatchWithoutDiacritics(Settings().GetInt(u"MatchWithoutDiacritics", 1) != 0);
   Dictionary->SetPattern(CurrentWord.text);
-  const int n = Dictionary->GetMatches(SuggestionSlots, kSuggestionSlotCount);
+  const int n = FindSuggestions(SuggestionSlots, kSuggestionSlotCount);
   if (n < 1) {
     Popup->Hide();
     return;
@@ -112,6 +113,7 @@ void OnShowDelayTimer() {
 
 void OnMouseClicked() {
   ClearWord();
+  ForgetPreviousWord();  // the caret may be anywhere now
   StopShowDelayTimer();
   if (Popup != nullptr) Popup->Hide();
 }

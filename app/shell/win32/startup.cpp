@@ -8,6 +8,8 @@
 #include "common/win32/program_handles.h"
 #include "dictionary/dictionary.h"
 #include "engine/current_word.h"
+#include "engine/foreground.h"
+#include "engine/typing_context.h"
 #include "engine/win32/keystroke_callback.h"
 #include "popup/suggestion_slots.h"
 #include "popup/win32/popup_window_win32.h"
@@ -178,6 +180,7 @@ int RunProgram(HINSTANCE instance) {
   // processes, and clicks are not the only way to another window (Alt+Tab, a
   // program that brings its window forward): both watches end the word too.
   InstallClickWatch();
+  AddForegroundListener(ForgetPreviousWordOnNewTarget);
   InstallForegroundWatch();
   ShowDiagnosticWindowIfAsked();
   WPARAM exitCode = RunMessageLoop();

@@ -5,6 +5,8 @@
 #include <cstdlib>
 #include <new>
 
+#include "context_source.h"
+#include "engine/typing_context.h"
 #include "handler_fixture.h"
 #include "support/allocation_counter.h"
 
@@ -24,10 +26,9 @@ TEST(KeystrokeAllocationTest, CountingSeesBothNewAndMalloc) {
   EXPECT_EQ(n, 2);
 }
 
-TEST(KeystrokeAllocationTest, TypingScriptThroughTheHandlerAllocatesNothing) {
-  std::vector<Word> words = TestWords();
-  words.push_back({u"\u0219tiin\u021B\u0103", 90});  // știință, matched without its diacritics
-  HandlerFixture f(1, words);
+// A typing script that meets every path of the handler; the number of
+// allocations while it runs.
+long AllocationsOfTypingScript(HandlerFixture& f) {
   f.patterns.SetText(u"brb", u"be right back\r\nsee you");
   f.patterns.SetText(u"emo", u"\u0103\u00E2\u00EE\u0219\u021B \u20AC \U0001F600");
   Settings().SetInt(u"FilterWindows", 1);
@@ -46,6 +47,9 @@ TEST(KeystrokeAllocationTest, TypingScriptThroughTheHandlerAllocatesNothing) {
       f.Tap(kDown);
       f.Tap(kUp);
       f.Tap(kSpace);  // accepts, types, learns
+      f.Tap(kBackspace);  // takes the accept back
+      f.Type("what");
+      f.Tap(kSpace);
       f.TypeAndRead("wh");
       f.Tap(kEscape);  // learns -1 for each item
       f.Type("ate");
@@ -75,9 +79,33 @@ TEST(KeystrokeAllocationTest, TypingScriptThroughTheHandlerAllocatesNothing) {
       f.Tap(kRight);
     }
   });
-  EXPECT_EQ(n, 0);
   EXPECT_GT(f.os.keyEvents.size(), 0u);
   EXPECT_NE(f.os.TypedKeys().find(u"u+0219"), std::u16string::npos);  // the retyped word was typed
+  return n;
+}
+
+// The list the script needs: the test words and one matched without its
+// diacritics.
+std::vector<Word> ScriptWords() {
+  std::vector<Word> words = TestWords();
+  words.push_back({u"\u0219tiin\u021B\u0103", 90});  // știință, matched without its diacritics
+  return words;
+}
+
+TEST(KeystrokeAllocationTest, TypingScriptThroughTheHandlerAllocatesNothing) {
+  HandlerFixture f(1, ScriptWords());
+  EXPECT_EQ(AllocationsOfTypingScript(f), 0);
+}
+
+TEST(KeystrokeAllocationTest, RankingByContextAllocatesNothing) {
+  HandlerFixture f(1, ScriptWords());
+  size_t pairs = 0;
+  f.os.SetFile(u"C:\\Quillo\\en_ctx.bin", tools::CompileWordPairs("what the\nwhat the\nthe help\nthe help\n", 2, &pairs));
+  LoadWordPairs();
+  Settings().SetInt(u"SuggestByContext", 1);
+  ASSERT_TRUE(ContextRankingApplies());
+  EXPECT_EQ(AllocationsOfTypingScript(f), 0);
+  FreeWordPairs();
 }
 
 }  // namespace
