@@ -39,6 +39,8 @@
 #define IDM_DELAY_200 20113
 #define IDM_DELAY_700 20118
 #define IDM_CONFIGURE_EXPANDER 20119
+// Suggestions ranked by context.
+#define IDM_TOGGLE_CONTEXT 20170
 #define IDM_GUI_LANGUAGE_FIRST 55000
 #define IDM_GUI_LANGUAGE_LAST 55030
 
@@ -92,6 +94,10 @@
 #define IDC_GROUP_ACTIVATE 1039
 #define IDC_GROUP_POPUP 1040
 #define IDC_MATCH_WITHOUT_DIACRITICS 10050
+// Suggestions ranked by context: the switch and the note shown while the
+// word-pair table is missing (each control's caption is the text of its id).
+#define IDC_SUGGEST_BY_CONTEXT 10070
+#define IDC_CONTEXT_TABLE_MISSING 10071
 
 // Add word (149).
 #define IDC_ADD_WORD_PROMPT 1049

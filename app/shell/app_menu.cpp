@@ -44,6 +44,7 @@ void ReadMenuSettings(MenuState* state) {
   const PropertiesBag& settings = Settings();
   state->applicationEnabled = settings.GetInt(u"ApplicationEnabled", 1);
   state->learnModeOn = settings.GetInt(u"LearnModeOn", 0);
+  state->suggestByContext = settings.GetInt(u"SuggestByContext", 0);
   state->popupFontSize = settings.GetInt(u"PopupFontSize", 3);
   state->popupWaitTime = settings.GetInt(u"PopupWaitTime", 300);
 }
@@ -69,6 +70,7 @@ void BuildApplicationMenu(const MenuState& state, AppMenu* menu) {
   m.Separator();
 
   m.Item(IDM_TOGGLE_LEARN, state.learnModeOn == 0 ? 10008 : 10009);
+  m.Item(IDM_TOGGLE_CONTEXT, 10073, state.suggestByContext != 0);
   m.Separator();
   m.Item(IDM_START_WITH_WINDOWS, IDM_START_WITH_WINDOWS, state.startWithWindows);
   m.Item(IDM_ADD_WORD, IDM_ADD_WORD);

@@ -1,5 +1,6 @@
 #include "shell/settings_dialog_state.h"
 
+#include "dictionary/context_table.h"
 #include "resources/resource.h"
 #include "store/settings.h"
 
@@ -28,6 +29,8 @@ void ReadSettingsDialogState(SettingsDialogState* state) {
   int32_t language = settings.GetInt(u"Language", 9);
   state->dictionary = language == 9 ? IDC_DICT_ENGLISH : language == 24 ? IDC_DICT_ROMANIAN : 0;
   state->matchWithoutDiacritics = LowBit(settings, u"MatchWithoutDiacritics", 1);
+  state->suggestByContext = LowBit(settings, u"SuggestByContext", 0);
+  state->contextTableMissing = WordPairs == nullptr || !WordPairs->IsLoaded();
 }
 
 void StoreSettingsDialogState(const SettingsDialogState& state) {
@@ -48,6 +51,7 @@ void StoreSettingsDialogState(const SettingsDialogState& state) {
   if (state.dictionary == IDC_DICT_ENGLISH) settings.SetInt(u"Language", 9);
   if (state.dictionary == IDC_DICT_ROMANIAN) settings.SetInt(u"Language", 24);
   settings.SetInt(u"MatchWithoutDiacritics", state.matchWithoutDiacritics ? 1 : 0);
+  settings.SetInt(u"SuggestByContext", state.suggestByContext ? 1 : 0);
 }
 
 int32_t QuickHelpTextId(int32_t controlId) {
@@ -67,6 +71,7 @@ int32_t QuickHelpTextId(int32_t controlId) {
     case IDC_DICT_ENGLISH: return 10023;
     case IDC_DICT_ROMANIAN: return 10022;
     case IDC_MATCH_WITHOUT_DIACRITICS: return 10051;
+    case IDC_SUGGEST_BY_CONTEXT: return 10072;
     case 1: return 10019;   // OK
     case 2: return 10020;   // Cancel
     case IDC_SETTINGS_HELP: return 10025;

@@ -26,6 +26,10 @@ struct SettingsDialogState {
   Char processNames[kNameListUnits] = {};
   int32_t dictionary = 0;      // id of the ticked radio button (1015 or 1017), 0 for none
   bool matchWithoutDiacritics = false;
+  // Suggestions ranked by context, and whether the word-pair table that
+  // English needs for it is missing (shown, never stored).
+  bool suggestByContext = false;
+  bool contextTableMissing = false;
 };
 
 void ReadSettingsDialogState(SettingsDialogState* state);

@@ -139,6 +139,19 @@ class Completion(QuilloTestCase):
         target.key("BackSpace")
         target.wait_for_text("tea")
 
+    def test_suggest_by_context_offers_the_word_that_follows_the_previous_one(self):
+        # By frequency alone "sta" offers "stay" first; after "united" the
+        # word-pair table built from the corpus puts "states" first.
+        self.assertNotEqual(suggestions(self.words, "sta", 1), ["states"])
+        self.assertIn("states", self.words)
+        _, target = self.start({"SuggestByContext": 1})
+        # In one go: typing again would click into the target first, and a
+        # click forgets the previous word.
+        target.type("united sta")
+        self.wait_for_popup()
+        target.key("space")
+        target.wait_for_text("united states ")
+
     def test_tab_reaches_the_target_when_it_does_not_accept(self):
         _, target = self.start({"TabSelect": 0})
         target.type("bec")

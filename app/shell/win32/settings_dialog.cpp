@@ -25,6 +25,7 @@ constexpr int kOwnCaptionControls[] = {
     IDC_FILTER_PROCESSES, IDC_FILTER_WINDOWS, IDC_ACCEPT_ENTER, IDC_ACCEPT_SPACE,    IDC_ACCEPT_TAB,
     IDC_DICT_ENGLISH,  IDC_DICT_ROMANIAN,   IDC_GROUP_ACCEPT, IDC_GROUP_POPUP,       IDC_GROUP_ACTIVATE,
     IDC_GROUP_DICTIONARY, IDC_GROUP_QUICK_HELP, IDOK, IDC_MATCH_WITHOUT_DIACRITICS,
+    IDC_SUGGEST_BY_CONTEXT, IDC_CONTEXT_TABLE_MISSING,
 };
 
 // The control whose quick help the box shows; the dialog is modal, so one
@@ -63,6 +64,8 @@ BOOL OpenDialog(HWND dialog) {
   Tick(dialog, IDC_DICT_ENGLISH, state.dictionary == IDC_DICT_ENGLISH);
   Tick(dialog, IDC_DICT_ROMANIAN, state.dictionary == IDC_DICT_ROMANIAN);
   Tick(dialog, IDC_MATCH_WITHOUT_DIACRITICS, state.matchWithoutDiacritics);
+  Tick(dialog, IDC_SUGGEST_BY_CONTEXT, state.suggestByContext);
+  ShowWindow(GetDlgItem(dialog, IDC_CONTEXT_TABLE_MISSING), state.contextTableMissing ? SW_SHOW : SW_HIDE);
 
   LastQuickHelpId = kNothingShownYet;
   SetTimer(dialog, kQuickHelpTimerId, kQuickHelpPeriodMs, nullptr);
@@ -93,6 +96,7 @@ void StoreDialog(HWND dialog) {
   if (Ticked(dialog, IDC_DICT_ENGLISH)) state.dictionary = IDC_DICT_ENGLISH;
   if (Ticked(dialog, IDC_DICT_ROMANIAN)) state.dictionary = IDC_DICT_ROMANIAN;
   state.matchWithoutDiacritics = Ticked(dialog, IDC_MATCH_WITHOUT_DIACRITICS);
+  state.suggestByContext = Ticked(dialog, IDC_SUGGEST_BY_CONTEXT);
   StoreSettingsDialogState(state);
 }
 

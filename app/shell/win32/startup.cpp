@@ -6,6 +6,7 @@
 
 #include "common/platform.h"
 #include "common/win32/program_handles.h"
+#include "dictionary/context_table.h"
 #include "dictionary/dictionary.h"
 #include "engine/current_word.h"
 #include "engine/foreground.h"
@@ -167,6 +168,7 @@ int RunProgram(HINSTANCE instance) {
   LoadMainWindowClassName();
   CreateExpanderPatterns();
   CreateDictionary(Settings().GetInt(u"Language", 9), Settings().GetInt(u"LearnModeOn", 0), CurrentWord.text);
+  LoadWordPairs();
   CreateSmartPopup(instance);
   CreateSuggestionSlots();
   CreateMainWindow();
@@ -190,6 +192,7 @@ int RunProgram(HINSTANCE instance) {
   SaveThenUnhook(SettingsFilePath, RemoveHooks);
   DestroySmartPopup();
   DestroyDictionary(false);  // saved before the hooks went
+  FreeWordPairs();
   DestroyExpanderPatterns();
   FreeSuggestionSlots();
   DestroyLanguagePacks();

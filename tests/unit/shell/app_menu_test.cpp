@@ -62,6 +62,7 @@ TEST(ApplicationMenu, HoldsEveryItemInOrderForTheDefaultState) {
       "  55004 \"Francais\"",
       "---",
       "20106 #10008",
+      "20170 #10073",
       "---",
       "20107 #20107",
       "20108 #20108",
@@ -93,6 +94,7 @@ TEST(ApplicationMenu, ShowsTheOtherStateOfEverySwitchAndChecksTheChosenValues) {
   MenuState state = FivePacks();
   state.applicationEnabled = 0;
   state.learnModeOn = 1;
+  state.suggestByContext = 1;
   state.dictionaryLanguage = 24;
   state.currentGuiLanguage = 3;
   state.startWithWindows = true;
@@ -107,10 +109,11 @@ TEST(ApplicationMenu, ShowsTheOtherStateOfEverySwitchAndChecksTheChosenValues) {
   EXPECT_EQ(lines[8], "  55001 \"English\"");
   EXPECT_EQ(lines[10], "  55003 \"Deutsch\" [x]");
   EXPECT_EQ(lines[13], "20106 #10009");
-  EXPECT_EQ(lines[15], "20107 #20107 [x]");
-  EXPECT_EQ(lines[21], "  20109 #20109 [x]");
-  EXPECT_EQ(lines[23], "  20111 #20111");
-  EXPECT_EQ(lines[31], "  20118 \"700 ms\" [x]");
+  EXPECT_EQ(lines[14], "20170 #10073 [x]");
+  EXPECT_EQ(lines[16], "20107 #20107 [x]");
+  EXPECT_EQ(lines[22], "  20109 #20109 [x]");
+  EXPECT_EQ(lines[24], "  20111 #20111");
+  EXPECT_EQ(lines[32], "  20118 \"700 ms\" [x]");
 }
 
 TEST(ApplicationMenu, ValuesOutsideTheMenusSetsCheckNothing) {
@@ -163,7 +166,9 @@ TEST(ApplicationMenu, ReadsItsSwitchesFromSettingsWithTheirDefaults) {
   MenuState state;
   state.applicationEnabled = 7;
   state.popupWaitTime = 1;
+  state.suggestByContext = 5;
   ReadMenuSettings(&state);
+  EXPECT_EQ(state.suggestByContext, 0);
   EXPECT_EQ(state.applicationEnabled, 1);
   EXPECT_EQ(state.learnModeOn, 0);
   EXPECT_EQ(state.popupFontSize, 3);
@@ -173,7 +178,9 @@ TEST(ApplicationMenu, ReadsItsSwitchesFromSettingsWithTheirDefaults) {
   Settings().SetInt(u"LearnModeOn", 1);
   Settings().SetInt(u"PopupFontSize", 4);
   Settings().SetInt(u"PopupWaitTime", 250);
+  Settings().SetInt(u"SuggestByContext", 1);
   ReadMenuSettings(&state);
+  EXPECT_EQ(state.suggestByContext, 1);
   EXPECT_EQ(state.applicationEnabled, 0);
   EXPECT_EQ(state.learnModeOn, 1);
   EXPECT_EQ(state.popupFontSize, 4);

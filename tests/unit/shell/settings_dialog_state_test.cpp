@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dictionary/context_table.h"
 #include "shell/settings_dialog_state.h"
 #include "store/settings.h"
 #include "support/fake_platform.h"
@@ -30,19 +31,34 @@ TEST_F(SettingsDialogStateTest, OpensWithTheDefaultsOfEveryKey) {
   EXPECT_EQ(std::u16string(state.processNames), u"_proc1.exe;_proc2.exe");
   EXPECT_EQ(state.dictionary, 1015);
   EXPECT_TRUE(state.matchWithoutDiacritics);  // on by default
+  EXPECT_FALSE(state.suggestByContext);
+  EXPECT_TRUE(state.contextTableMissing);  // no table was loaded
+}
+
+TEST_F(SettingsDialogStateTest, TheNoteAboutTheWordPairTableFollowsWhetherItLoaded) {
+  os.SetFile(u"C:\\Quillo\\en_ctx.bin", {'Q', 'L', 'C', 'X', 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0});
+  LoadWordPairs();
+  SettingsDialogState state;
+  ReadSettingsDialogState(&state);
+  EXPECT_FALSE(state.contextTableMissing);
+  os.SetFile(u"C:\\Quillo\\en_ctx.bin", {'Q', 'L', 'C', 'X', 2, 0, 0, 0});
+  LoadWordPairs();
+  ReadSettingsDialogState(&state);
+  EXPECT_TRUE(state.contextTableMissing);
+  FreeWordPairs();
 }
 
 TEST_F(SettingsDialogStateTest, TicksCheckBoxesFromTheLowestBit) {
   const std::pair<int32_t, bool> values[] = {{0, false}, {1, true}, {2, false}, {3, true}, {-1, true}};
   for (const auto& [value, ticked] : values) {
     for (const Char* key : {u"EnterSelect", u"SpaceSelect", u"TabSelect", u"FollowCursor", u"FilterWindows",
-                            u"FilterProcesses", u"MatchWithoutDiacritics"}) {
+                            u"FilterProcesses", u"MatchWithoutDiacritics", u"SuggestByContext"}) {
       Settings().SetInt(key, value);
     }
     SettingsDialogState state;
     ReadSettingsDialogState(&state);
     for (bool box : {state.enterSelect, state.spaceSelect, state.tabSelect, state.followCursor, state.filterWindows,
-                     state.filterProcesses, state.matchWithoutDiacritics}) {
+                     state.filterProcesses, state.matchWithoutDiacritics, state.suggestByContext}) {
       EXPECT_EQ(box, ticked) << value;
     }
   }
@@ -83,6 +99,7 @@ TEST_F(SettingsDialogStateTest, OkStoresEveryControlIncludingListsOfFiltersThatA
   StrCopy(state.processNames, kNameListUnits, u"");
   state.dictionary = 1017;
   state.matchWithoutDiacritics = false;
+  state.suggestByContext = true;
   StoreSettingsDialogState(state);
 
   const PropertiesBag& s = Settings();
@@ -98,6 +115,7 @@ TEST_F(SettingsDialogStateTest, OkStoresEveryControlIncludingListsOfFiltersThatA
   EXPECT_EQ(std::u16string(s.GetText(u"ProcessNames", u"?", text)), u"");
   EXPECT_EQ(s.GetInt(u"Language", -1), 24);
   EXPECT_EQ(s.GetInt(u"MatchWithoutDiacritics", -1), 0);
+  EXPECT_EQ(s.GetInt(u"SuggestByContext", -1), 1);
 
   SettingsDialogState again;
   ReadSettingsDialogState(&again);
@@ -112,6 +130,7 @@ TEST(QuickHelp, EveryControlHasItsTextAndEverythingElseTheGeneralOne) {
       {1003, 10015}, {1004, 10016}, {1005, 10017}, {1002, 10018}, {1006, 10030}, {1007, 10028},
       {1009, 10026}, {1008, 10029}, {1010, 10027}, {1012, 10033}, {1013, 10032}, {1014, 10031},
       {1015, 10023}, {1017, 10022}, {1, 10019},    {2, 10020},    {1018, 10025}, {10050, 10051},
+      {10070, 10072}, {10071, 10024},
       // Group boxes, the quick-help box itself, the dialog, nothing under the pointer.
       {1039, 10024}, {1040, 10024}, {1037, 10024}, {1038, 10024}, {1036, 10024}, {1023, 10024},
       {0, 10024},    {-2, 10024},   {-1, 10024},   {1011, 10024}, {1016, 10024}, {65535, 10024},

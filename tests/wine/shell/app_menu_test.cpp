@@ -72,23 +72,23 @@ class ApplicationMenuTest : public ::testing::Test {
 
 TEST_F(ApplicationMenuTest, HoldsTheItemsInOrderWithTextsOfTheCurrentPack) {
   const std::vector<Item> menu = CurrentMenu();
-  ASSERT_EQ(menu.size(), 20u);
+  ASSERT_EQ(menu.size(), 21u);
   const std::vector<std::pair<UINT, int32_t>> plain = {
-      {0, 0}, {20101, 10006}, {20106, 10008}, {20107, 20107}, {20108, 20108}, {20104, 20104}, {20105, 20105},
-      {104, 104}, {105, 105}};
-  const int separators[] = {1, 3, 5, 7, 12, 15, 17};
+      {0, 0}, {20101, 10006}, {20106, 10008}, {20170, 10073}, {20107, 20107}, {20108, 20108}, {20104, 20104},
+      {20105, 20105}, {104, 104}, {105, 105}};
+  const int separators[] = {1, 3, 5, 8, 13, 16, 18};
   for (int i : separators) EXPECT_TRUE(menu[i].separator) << i;
   const std::pair<int, std::pair<UINT, int32_t>> items[] = {
-      {0, {20101, 10006}}, {6, {20106, 10008}}, {8, {20107, 20107}}, {9, {20108, 20108}},
-      {10, {20104, 20104}}, {16, {20105, 20105}}, {18, {104, 104}},   {19, {105, 105}}};
+      {0, {20101, 10006}},  {6, {20106, 10008}},  {7, {20170, 10073}}, {9, {20107, 20107}}, {10, {20108, 20108}},
+      {11, {20104, 20104}}, {17, {20105, 20105}}, {19, {104, 104}},    {20, {105, 105}}};
   for (const auto& [index, item] : items) {
     EXPECT_EQ(menu[index].id, item.first) << index;
     EXPECT_EQ(menu[index].text, Text(item.second)) << index;
     EXPECT_NE(menu[index].text, u"<unknown value>") << index;
     EXPECT_TRUE(menu[index].submenu.empty()) << index;
   }
-  EXPECT_EQ(menu[11].id, 20119u);
-  EXPECT_EQ(menu[11].text, u"Configure Expander...");
+  EXPECT_EQ(menu[12].id, 20119u);
+  EXPECT_EQ(menu[12].text, u"Configure Expander...");
 
   EXPECT_EQ(menu[2].text, Text(10043));
   ASSERT_EQ(menu[2].submenu.size(), 2u);
@@ -104,19 +104,19 @@ TEST_F(ApplicationMenuTest, HoldsTheItemsInOrderWithTextsOfTheCurrentPack) {
     EXPECT_EQ(menu[4].submenu[i].text, std::u16string(LanguagePacks[i].LanguageName));
   }
 
-  EXPECT_EQ(menu[13].text, Text(10046));
-  ASSERT_EQ(menu[13].submenu.size(), 4u);
+  EXPECT_EQ(menu[14].text, Text(10046));
+  ASSERT_EQ(menu[14].submenu.size(), 4u);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(menu[13].submenu[i].id, 20109u + i);
-    EXPECT_EQ(menu[13].submenu[i].text, Text(20109 + i));
+    EXPECT_EQ(menu[14].submenu[i].id, 20109u + i);
+    EXPECT_EQ(menu[14].submenu[i].text, Text(20109 + i));
   }
 
-  EXPECT_EQ(menu[14].text, u"Delay Suggest For:");
+  EXPECT_EQ(menu[15].text, u"Delay Suggest For:");
   const char16_t* delays[] = {u"200 ms", u"300 ms", u"400 ms", u"500 ms", u"600 ms", u"700 ms"};
-  ASSERT_EQ(menu[14].submenu.size(), 6u);
+  ASSERT_EQ(menu[15].submenu.size(), 6u);
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(menu[14].submenu[i].id, 20113u + i);
-    EXPECT_EQ(menu[14].submenu[i].text, delays[i]);
+    EXPECT_EQ(menu[15].submenu[i].id, 20113u + i);
+    EXPECT_EQ(menu[15].submenu[i].text, delays[i]);
   }
 }
 
@@ -143,6 +143,9 @@ TEST_F(ApplicationMenuTest, ChecksTheChosenValuesAndNothingForValuesOutsideTheMe
   Settings().SetInt(u"PopupFontSize", 0);
   Settings().SetInt(u"PopupWaitTime", 250);
   EXPECT_EQ(CheckedItems(CurrentMenu()), (std::vector<UINT>{55004}));
+
+  Settings().SetInt(u"SuggestByContext", 1);
+  EXPECT_EQ(CheckedItems(CurrentMenu()), (std::vector<UINT>{55004, 20170}));
 }
 
 TEST_F(ApplicationMenuTest, ItemsNameTheOtherStateOfTheirSwitch) {
@@ -164,19 +167,19 @@ TEST_F(ApplicationMenuTest, ChoosingAnInterfaceLanguageRebuildsTheMenuInIt) {
   EXPECT_EQ(menu[0].text, std::u16string(LanguagePacks[kGuiGerman].FindText(10006)));
   EXPECT_NE(menu[0].text, english);
   EXPECT_EQ(CheckedItems(menu)[1], 55003u);
-  EXPECT_EQ(menu[11].text, u"Configure Expander...");  // the literals stay
+  EXPECT_EQ(menu[12].text, u"Configure Expander...");  // the literals stay
 }
 
 TEST_F(ApplicationMenuTest, StartWithWindowsIsCheckedByTheRunValueAndFlipsIt) {
   RemoveStartWithWindows();
   ASSERT_FALSE(IsStartWithWindowsOn());
-  EXPECT_FALSE(CurrentMenu()[8].checked);
+  EXPECT_FALSE(CurrentMenu()[9].checked);
   SendMessageW(MainWindow, WM_COMMAND, 20107, 0);
   EXPECT_TRUE(IsStartWithWindowsOn());
-  EXPECT_TRUE(CurrentMenu()[8].checked);
+  EXPECT_TRUE(CurrentMenu()[9].checked);
   SendMessageW(MainWindow, WM_COMMAND, 20107, 0);
   EXPECT_FALSE(IsStartWithWindowsOn());
-  EXPECT_FALSE(CurrentMenu()[8].checked);
+  EXPECT_FALSE(CurrentMenu()[9].checked);
   EXPECT_EQ(Settings().IntEntryCount(), test::kQuietIntKeys);
 }
 
@@ -205,8 +208,8 @@ int TrayNotice(LPARAM mouseMessage) {
 }
 
 TEST_F(ApplicationMenuTest, EitherButtonReleaseOnTheIconTracksTheMenuAndNothingElseDoes) {
-  EXPECT_EQ(TrayNotice(WM_LBUTTONUP), 20);
-  EXPECT_EQ(TrayNotice(WM_RBUTTONUP), 20);
+  EXPECT_EQ(TrayNotice(WM_LBUTTONUP), 21);
+  EXPECT_EQ(TrayNotice(WM_RBUTTONUP), 21);
   for (LPARAM other : {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MOUSEMOVE,
                        WM_MBUTTONUP, WM_CONTEXTMENU}) {
     EXPECT_EQ(TrayNotice(other), -1) << other;

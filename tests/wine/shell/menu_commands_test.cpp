@@ -35,7 +35,8 @@ TEST_F(MainWindowCommandTest, SettingCommandsStoreTheirValueAndApplyIt) {
   } cases[] = {
       {20101, u"ApplicationEnabled", 0}, {20101, u"ApplicationEnabled", 1}, {20103, u"Language", 24},
       {20102, u"Language", 9},           {20102, u"Language", 9},           {20106, u"LearnModeOn", 1},
-      {20106, u"LearnModeOn", 0},        {20109, u"PopupFontSize", 1},      {20112, u"PopupFontSize", 4},
+      {20106, u"LearnModeOn", 0},        {20170, u"SuggestByContext", 1},   {20170, u"SuggestByContext", 0},
+      {20109, u"PopupFontSize", 1},      {20112, u"PopupFontSize", 4},
       {55004, u"GuiLanguage", 4},        {55000, u"GuiLanguage", 0},
   };
   for (const Case& c : cases) {

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "common/win32/program_handles.h"
+#include "dictionary/context_table.h"
 #include "i18n/language_packs.h"
 #include "shell/program_texts.h"
 #include "shell/win32/apply_settings.h"
@@ -104,6 +105,8 @@ TEST_F(SettingsDialogTest, HoldsEveryControlOfItsTemplateWithTranslatedCaptions)
       {1018, L"Button", BS_PUSHBUTTON, false, true, {261, 281, 50, 14}, 10013},
       {1036, L"Button", BS_GROUPBOX, false, false, {7, 216, 311, 61}, 1036},
       {1023, L"Static", 0, true, false, {14, 227, 296, 46}, 0},
+      {10070, L"Button", BS_AUTOCHECKBOX, false, true, {165, 184, 150, 10}, 10070},
+      {10071, L"Static", 0, false, false, {165, 197, 150, 10}, 10071},
   };
   INT_PTR result = RunDialog([&](HWND dialog) {
     RECT size{0, 0, 325, 302};
@@ -220,6 +223,57 @@ TEST_F(SettingsDialogTest, OpensWithEverySettingAndOkStoresEveryKeyAndApplies) {
   EXPECT_EQ(std::u16string(s.GetText(u"ProcessNames", u"?", text)), std::u16string(399, u'p'));
   EXPECT_EQ(s.GetInt(u"Language", -1), 9);
   EXPECT_EQ(LastAppliedLanguage, 9);  // ApplySettings ran
+}
+
+// A word-pair table of one pair in a file of its own, loaded as WordPairs.
+class LoadedWordPairs {
+ public:
+  LoadedWordPairs() {
+    wchar_t folder[MAX_PATH];
+    GetTempPathW(MAX_PATH, folder);
+    GetTempFileNameW(folder, L"ctx", 0, path_);
+    const unsigned char bytes[] = {'Q', 'L', 'C', 'X', 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0};
+    HANDLE file = CreateFileW(path_, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    DWORD written = 0;
+    WriteFile(file, bytes, sizeof bytes, &written, nullptr);
+    CloseHandle(file);
+    loaded_ = table_.Load(Utf16(path_));
+    WordPairs = &table_;
+  }
+  ~LoadedWordPairs() {
+    WordPairs = nullptr;
+    DeleteFileW(path_);
+  }
+  bool loaded() const { return loaded_; }
+
+ private:
+  wchar_t path_[MAX_PATH] = {};
+  ContextTable table_;
+  bool loaded_ = false;
+};
+
+TEST_F(SettingsDialogTest, TheContextSwitchIsStoredAndTheNoteTellsWhenTheTableIsMissing) {
+  ASSERT_EQ(WordPairs, nullptr);
+  Settings().SetInt(u"SuggestByContext", 1);
+  INT_PTR result = RunDialog([](HWND dialog) {
+    EXPECT_TRUE(Ticked(dialog, 10070));
+    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, 10071)));
+    EXPECT_EQ(test::DialogItemText(dialog, 10071), Text(10071));
+    Click(dialog, 10070);
+    Click(dialog, IDOK);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(Settings().GetInt(u"SuggestByContext", -1), 0);
+
+  LoadedWordPairs pairs;
+  ASSERT_TRUE(pairs.loaded());
+  result = RunDialog([](HWND dialog) {
+    EXPECT_FALSE(Ticked(dialog, 10070));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 10071)));
+    Click(dialog, 10070);
+    Click(dialog, IDOK);
+  });
+  EXPECT_EQ(Settings().GetInt(u"SuggestByContext", -1), 1);
 }
 
 TEST_F(SettingsDialogTest, ValuesOutsideTheRadioGroupsTickNothingAndOkKeepsThem) {
