@@ -139,6 +139,17 @@ class Platform {
   // Multilingual Plane is passed as its two surrogate units. The events come
   // back to the program's own hook injected, as VK_PACKET.
   virtual void SendUnicode(const Char* units, int count) = 0;
+
+  // --- Caret lookup off the hook's thread, and the display scale ---
+  // (Defaults for platforms that have neither: no request is ever answered.)
+  // Hands a lookup of the foreground window's caret to the locator's own
+  // thread and returns at once; the answer arrives later through
+  // OnCaretAnswer on the main thread, carrying this sequence number.
+  virtual void RequestCaretLocation(uint32_t /*sequence*/) {}
+  // Dots per inch of the monitor holding (or nearest to) a point, and of
+  // the foreground window's monitor; 96 where the system cannot tell.
+  virtual uint32_t DpiNearPoint(int32_t /*x*/, int32_t /*y*/) { return 96; }
+  virtual uint32_t DpiOfForegroundMonitor() { return 96; }
 };
 
 // The platform in force. The Win32 program installs the real one before

@@ -3,6 +3,7 @@
 #include "common/platform.h"
 #include "common/text.h"
 #include "dictionary/dictionary.h"
+#include "engine/caret_follow.h"
 #include "engine/current_word.h"
 #include "engine/typing_context.h"
 #include "popup/smart_popup.h"
@@ -82,6 +83,7 @@ void UpdateSuggestions() {
   StopShowDelayTimer();
   if (Popup == nullptr) return;  // start-up has not made it yet
   if (!IsSuggestionAllowed() || Dictionary == nullptr || SuggestionSlots == nullptr) {
+    StopCaretFollow();
     Popup->Hide();
     return;
   }
@@ -89,11 +91,16 @@ void UpdateSuggestions() {
   Dictionary->SetPattern(CurrentWord.text);
   const int n = FindSuggestions(SuggestionSlots, kSuggestionSlotCount);
   if (n < 1) {
+    StopCaretFollow();
     Popup->Hide();
     return;
   }
   Popup->SetPrefixLength(CurrentWord.length);
   Popup->SetItems(SuggestionSlots, n);
+  // Placed now where the caret was; the follow-up lookup moves the popup
+  // once the application has taken the key, and before a pending show the
+  // answer is in by the time the wait is over.
+  FollowCaretAfterKey();
   if (Popup->IsVisible() != 0) {
     Popup->Show();
     return;
@@ -108,13 +115,16 @@ void UpdateSuggestions() {
 
 void OnShowDelayTimer() {
   StopShowDelayTimer();
-  if (Popup != nullptr) Popup->Show();
+  if (Popup == nullptr) return;
+  Popup->Show();
+  RequestCaret();
 }
 
 void OnMouseClicked() {
   ClearWord();
   ForgetPreviousWord();  // the caret may be anywhere now
   StopShowDelayTimer();
+  StopCaretFollow();
   if (Popup != nullptr) Popup->Hide();
 }
 

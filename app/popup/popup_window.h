@@ -27,6 +27,9 @@ class PopupCanvas {
   // Left- and top-aligned, one line, opaque background behind the text cells.
   virtual void DrawSegment(const Char* text, int32_t length, const Rect& rect, Colour textColour,
                         Colour backgroundColour) = 0;
+  // A frame of this thickness along the inside of rect: the border beyond
+  // the window's own one-pixel border at higher DPI.
+  virtual void DrawFrame(const Rect& rect, int32_t thickness, Colour colour) = 0;
 
  protected:
   ~PopupCanvas() = default;

@@ -54,7 +54,7 @@ void SmartPopup::SelectNext() {
 
 void SmartPopup::SetFontSize(int32_t size) {
   fontHeight_ = (size >= 1 && size <= 4) ? 20 * size : 60;
-  window_.SetFont(fontHeight_);
+  window_.SetFont(Scaled(fontHeight_));
 }
 
 void SmartPopup::ReleaseFont() { window_.ReleaseFont(); }
@@ -104,14 +104,18 @@ void SmartPopup::MeasureItems(PopupCanvas& canvas) {
 }
 
 void SmartPopup::PaintItems(PopupCanvas& canvas) {
+  const int32_t inset = Inset();
+  if (inset > 0) canvas.DrawFrame(Rect{0, 0, width_ - 2, height_ - 2}, inset, kBorderColour);
   if (items_ == nullptr) return;
   MeasureItems(canvas);
   Char text[kItemTextUnits];
+  const int32_t margin = inset + Scaled(margin_);
+  const int32_t gap = Scaled(1);
   for (int32_t i = 0; i < count_; ++i) {
     Rect row;
-    row.left = margin_;
-    row.top = margin_ + i * (itemHeight_ + 1);
-    row.right = margin_ + itemWidth_;
+    row.left = margin;
+    row.top = margin + i * (itemHeight_ + gap);
+    row.right = margin + itemWidth_;
     row.bottom = row.top + itemHeight_;
     const int32_t length = ItemText(i, text);
     const bool selected = i == selected_;
@@ -130,16 +134,41 @@ void SmartPopup::PaintItems(PopupCanvas& canvas) {
 }
 
 void SmartPopup::PlacePopup() {
+  bool atCaret = false;
+  int32_t x = 0;
+  int32_t y = 0;
+  if (followCaret_ != 0) {
+    if (caret_.sequence != 0 && caret_.source != CaretSource::kCentred &&
+        caret_.window == Os().ForegroundWindowHandle()) {
+      x = caret_.rect.left;
+      y = caret_.rect.bottom;
+      atCaret = true;
+    } else {
+      const CaretInfo caret = Os().ForegroundCaret();
+      if (caret.state == CaretInfo::State::kFound && caret.x != -1) {
+        x = caret.x;
+        y = caret.y;
+        atCaret = true;
+      }
+    }
+  }
+  const uint32_t dpi = atCaret ? Os().DpiNearPoint(x, y) : Os().DpiOfForegroundMonitor();
+  if (dpi != dpi_ && dpi != 0) {
+    dpi_ = dpi;
+    window_.SetFont(Scaled(fontHeight_));
+  }
+
   PopupCanvas* canvas = window_.BeginMeasure();
   if (canvas != nullptr) {
     MeasureItems(*canvas);
     window_.EndMeasure(canvas);
   }
-  const PopupSize size = SizeForItems(itemWidth_, itemHeight_, count_, margin_);
-  const CaretInfo caret = Os().ForegroundCaret();
+  const PopupSize size = SizeForItems(itemWidth_, itemHeight_, count_, Scaled(margin_), Scaled(1), Scaled(1));
+  width_ = size.width;
+  height_ = size.height;
   PopupPosition at;
-  if (caret.state == CaretInfo::State::kFound && caret.x != -1 && followCaret_ != 0) {
-    at = PositionAtCaret(caret.x, caret.y, size, Os().WorkAreaNearPoint(caret.x, caret.y));
+  if (atCaret) {
+    at = PositionAtCaret(x, y, size, Os().WorkAreaNearPoint(x, y), Scaled(20));
   } else {
     at = PositionCentred(size, Os().WorkAreaOfForegroundWindow());
   }

@@ -6,6 +6,8 @@
 #include <cstdint>
 
 #include "common/text.h"
+#include "popup/caret_locator.h"
+#include "popup/placement.h"
 #include "popup/popup_window.h"
 
 namespace ql {
@@ -44,8 +46,17 @@ class SmartPopup {
   void FadeStep();
 
   // Measures, sizes and moves the window: to the caret when there is one and
-  // following it is on, else to the middle of the work area.
+  // following it is on, else to the middle of the work area. The caret is
+  // the locator's latest answer when it is about the foreground window, else
+  // the foreground thread's caret. Font, margins, row gap and border follow
+  // the DPI of the monitor the popup goes to.
   void PlacePopup();
+
+  // The locator's latest answer, used from the next placement on.
+  void SetCaretAnswer(const CaretAnswer& answer) { caret_ = answer; }
+  const CaretAnswer& LatestCaretAnswer() const { return caret_; }
+  uint32_t Dpi() const { return dpi_; }
+  static constexpr Colour kBorderColour = Rgb(0, 0, 0);
   void PaintItems(PopupCanvas& canvas);
   void MeasureItems(PopupCanvas& canvas);
 
@@ -70,6 +81,9 @@ class SmartPopup {
  private:
   // " item " in a buffer of 256 units; returns its length.
   int32_t ItemText(int32_t i, Char* out) const;
+  int32_t Scaled(int32_t length) const { return ScaleForDpi(length, dpi_); }
+  // The border drawn inside the client area, beyond the window's own pixel.
+  int32_t Inset() const { return Scaled(1) - 1; }
 
   PopupWindow& window_;
   float fadeIncrement_ = 1.5f;
@@ -84,6 +98,10 @@ class SmartPopup {
   int32_t itemWidth_ = 0;
   int32_t itemHeight_ = 0;
   int32_t fontHeight_ = 0;
+  uint32_t dpi_ = 96;
+  int32_t width_ = 0;  // of the last placement
+  int32_t height_ = 0;
+  CaretAnswer caret_;
   float targetLevel_ = 6.0f;
   int32_t visible_ = 0;
 };

@@ -2,6 +2,7 @@
 
 #include "engine/current_word.h"
 #include "engine/keyboard.h"
+#include "popup/smart_popup.h"
 
 namespace ql {
 
@@ -55,10 +56,23 @@ void BuildDiagnosticReport(const DiagnosticState& state, DiagnosticReport* repor
       w.Line(u"Could not detect caret.", {});
       break;
   }
+  // The caret locator's lines, once it has answered.
+  const CaretAnswer& a = state.caretAnswer;
+  if (a.sequence != 0) {
+    w.Line(u"Caret locator: %s", {CaretSourceName(a.source)});
+    w.Line(u"Caret rectangle: left=%d, top=%d, right=%d, bottom=%d",
+           {a.rect.left, a.rect.top, a.rect.right, a.rect.bottom});
+    w.Line(u"Caret lookup: %d us (thread caret %d, accessibility %d, automation %d, focus %d)",
+           {a.micros, a.sourceMicros[0], a.sourceMicros[1], a.sourceMicros[2], a.sourceMicros[3]});
+    w.Line(u"Monitor DPI: %d", {a.dpi});
+    w.Line(u"Password field: %s", {a.password ? u"yes" : u"no"});
+    if (state.automationClient != nullptr) w.Line(u"UI Automation client: %s", {state.automationClient});
+  }
   w.Line(u"*Close* this window to terminate program!", {}, 30);
 }
 
-void ReportCurrentState(const Keyboard& keyboard, int32_t dictionaryLanguage, DiagnosticReport* report) {
+void ReportCurrentState(const Keyboard& keyboard, int32_t dictionaryLanguage, DiagnosticReport* report,
+                        const Char* automationClient) {
   DiagnosticState state;
   state.currentWord = CurrentWord.text;
   state.ownLayoutLanguage = keyboard.PrimaryLanguage();
@@ -79,6 +93,8 @@ void ReportCurrentState(const Keyboard& keyboard, int32_t dictionaryLanguage, Di
   state.foregroundLayoutLanguage = static_cast<uint32_t>(os.ForegroundKeyboardLayout() & kPrimaryLanguageMask);
   state.dictionaryLanguage = dictionaryLanguage;
   state.caret = os.ForegroundCaret();
+  if (Popup != nullptr) state.caretAnswer = Popup->LatestCaretAnswer();
+  state.automationClient = automationClient;
   BuildDiagnosticReport(state, report);
 }
 

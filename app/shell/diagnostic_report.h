@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/platform.h"
+#include "popup/caret_locator.h"
 
 namespace ql {
 
@@ -12,7 +13,8 @@ class Keyboard;
 
 inline constexpr int kReportLineUnits = 256;
 // Title, word, own layout, heading, five fixed lines below the layouts, the
-// caret position and the closing hint leave room for 53 layouts.
+// caret position, the six lines of the caret locator and the closing hint
+// leave room for 47 layouts.
 inline constexpr int kReportCapacity = 64;
 
 struct ReportLine {
@@ -37,12 +39,17 @@ struct DiagnosticState {
   uint32_t foregroundLayoutLanguage = 0;
   int32_t dictionaryLanguage = 0;
   CaretInfo caret;
+  // The caret locator: its latest answer (none while sequence is 0) and
+  // whether the UI Automation client exists (null: not known here).
+  CaretAnswer caretAnswer;
+  const Char* automationClient = nullptr;
 };
 
 void BuildDiagnosticReport(const DiagnosticState& state, DiagnosticReport* report);
 
 // Takes the state from the platform, the keyboard and the current word, and
 // builds the report from it.
-void ReportCurrentState(const Keyboard& keyboard, int32_t dictionaryLanguage, DiagnosticReport* report);
+void ReportCurrentState(const Keyboard& keyboard, int32_t dictionaryLanguage, DiagnosticReport* report,
+                        const Char* automationClient = nullptr);
 
 }  // namespace ql

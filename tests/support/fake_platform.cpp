@@ -16,6 +16,7 @@ FakePlatform::FakePlatform() {
   debugLines.reserve(64);
   open_.reserve(16);
   fileLog.reserve(256);
+  caretRequests.reserve(1 << 16);
   SetPlatform(this);
 }
 
@@ -343,6 +344,11 @@ bool FakePlatform::FlushFile(FileHandle file) {
   const Open* o = static_cast<const Open*>(file);
   fileLog.push_back(u"flush " + o->path);
   return !flushFails && o->mode != FileMode::kRead;
+}
+
+void FakePlatform::RequestCaretLocation(uint32_t sequence) {
+  caretRequests.push_back(sequence);
+  if (caretRequestForward != nullptr) caretRequestForward(caretRequestContext, sequence);
 }
 
 }  // namespace ql::test

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 
+#include "common/win32/display_scale.h"
 #include "common/win32/program_handles.h"
 #include "common/win32/windows_api.h"
 
@@ -20,6 +21,7 @@ namespace {
 static_assert(sizeof(HKL) == sizeof(uintptr_t), "layout handles travel as uintptr_t");
 
 Win32Platform* g_timerOwner = nullptr;
+void (*g_caretRequestSink)(uint32_t) = nullptr;
 
 // Thread timers have no window, so the callback is found by the timer's id.
 VOID CALLBACK TimerTrampoline(HWND, UINT, UINT_PTR id, DWORD) {
@@ -304,5 +306,15 @@ void Win32Platform::SendUnicode(const Char* units, int count) {
     count -= n;
   }
 }
+
+void Win32Platform::RequestCaretLocation(uint32_t sequence) {
+  if (g_caretRequestSink != nullptr) g_caretRequestSink(sequence);
+}
+
+uint32_t Win32Platform::DpiNearPoint(int32_t x, int32_t y) { return DpiAtPoint(x, y); }
+
+uint32_t Win32Platform::DpiOfForegroundMonitor() { return DpiOfWindowMonitor(GetForegroundWindow()); }
+
+void Win32Platform::SetCaretRequestSink(void (*sink)(uint32_t)) { g_caretRequestSink = sink; }
 
 }  // namespace ql

@@ -58,6 +58,13 @@ class Win32Platform : public Platform {
   // Unicode typing.
   void SendUnicode(const Char* units, int count) override;
 
+  // --- caret lookups and the display scale ---
+  void RequestCaretLocation(uint32_t sequence) override;
+  uint32_t DpiNearPoint(int32_t x, int32_t y) override;
+  uint32_t DpiOfForegroundMonitor() override;
+  // Where requests go: the caret locator's thread, once start-up has made it.
+  static void SetCaretRequestSink(void (*sink)(uint32_t sequence));
+
   // Thread timers alive at once; the program uses one.
   static constexpr int kTimerSlots = 16;
 

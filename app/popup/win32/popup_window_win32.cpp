@@ -54,6 +54,19 @@ void DcCanvas::DrawSegment(const Char* text, int32_t length, const Rect& rect, C
   DrawTextW(dc, W(text), length, &rc, 0);
 }
 
+void DcCanvas::DrawFrame(const Rect& rect, int32_t thickness, Colour colour) {
+  HBRUSH brush = CreateSolidBrush(colour);
+  if (brush == nullptr) return;
+  const RECT sides[4] = {
+      {rect.left, rect.top, rect.right, rect.top + thickness},
+      {rect.left, rect.bottom - thickness, rect.right, rect.bottom},
+      {rect.left, rect.top, rect.left + thickness, rect.bottom},
+      {rect.right - thickness, rect.top, rect.right, rect.bottom},
+  };
+  for (const RECT& side : sides) FillRect(dc, &side, brush);
+  DeleteObject(brush);
+}
+
 void Win32PopupWindow::Create(SmartPopup* popup) {
   RegisterPopupClass(instance_);
   g_window = this;

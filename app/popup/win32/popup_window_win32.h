@@ -16,6 +16,7 @@ class DcCanvas final : public PopupCanvas {
   TextExtent MeasureText(const Char* text, int32_t length) override;
   void DrawSegment(const Char* text, int32_t length, const Rect& rect, Colour textColour,
                 Colour backgroundColour) override;
+  void DrawFrame(const Rect& rect, int32_t thickness, Colour colour) override;
 };
 
 class Win32PopupWindow final : public PopupWindow {

@@ -2,6 +2,7 @@
 
 #include "common/win32/program_handles.h"
 #include "engine/keyboard.h"
+#include "popup/win32/caret_service.h"
 #include "shell/diagnostic_report.h"
 #include "shell/win32/tray.h"
 #include "store/settings.h"
@@ -23,7 +24,8 @@ void PaintDiagnosticReport(HWND window) {
   // Paints never nest, and the report is too large for a comfortable stack
   // frame.
   static DiagnosticReport report;
-  ReportCurrentState(GlobalKeyboard(), CurrentDictionaryLanguage(), &report);
+  ReportCurrentState(GlobalKeyboard(), CurrentDictionaryLanguage(), &report,
+                     AutomationClientAvailable() ? u"available" : u"not available");
 
   HFONT bold = ReportFont(FW_BOLD);
   HFONT normal = ReportFont(FW_NORMAL);

@@ -2,9 +2,11 @@
 
 #include "common/win32/program_handles.h"
 #include "dictionary/dictionary.h"
+#include "engine/caret_follow.h"
 #include "engine/current_word.h"
 #include "engine/suggestions.h"
 #include "engine/keyboard.h"
+#include "popup/win32/caret_service.h"
 #include "tapwatch.h"
 #include "resources/resource.h"
 #include "shell/program_texts.h"
@@ -82,6 +84,11 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
     case WM_MOUSE_CLICKED:
       OnMouseClicked();
       return 0;
+    case WM_CARET_ANSWER: {
+      CaretAnswer answer;
+      if (LatestCaretAnswer(&answer)) OnCaretAnswer(answer);
+      return 0;
+    }
     case WM_INPUTLANGCHANGE:
       // Accepted suggestions are typed through this thread's layout, which
       // has just changed; the diagnostic report names it.

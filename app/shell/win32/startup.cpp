@@ -8,11 +8,14 @@
 #include "common/win32/program_handles.h"
 #include "dictionary/context_table.h"
 #include "dictionary/dictionary.h"
+#include "common/win32/win32_platform.h"
+#include "engine/caret_follow.h"
 #include "engine/current_word.h"
 #include "engine/foreground.h"
 #include "engine/typing_context.h"
 #include "engine/win32/keystroke_callback.h"
 #include "popup/suggestion_slots.h"
+#include "popup/win32/caret_service.h"
 #include "popup/win32/popup_window_win32.h"
 #include "i18n/language_packs.h"
 #include "tapwatch.h"
@@ -132,6 +135,20 @@ bool RemoveHooks() {
   return removed;
 }
 
+// The caret locator's thread answers to the main window; without it (a
+// thread that cannot start) the popup places itself as it always could.
+void StartCaretLookups() {
+  StartCaretLocator(MainWindow);
+  SetCaretMovedHandler(OnCaretMoved);
+  Win32Platform::SetCaretRequestSink(RequestCaretFromLocator);
+}
+
+void StopCaretLookups() {
+  Win32Platform::SetCaretRequestSink(nullptr);
+  SetCaretMovedHandler(nullptr);
+  StopCaretLocator();
+}
+
 // Loaded once, before the keyboard hook exists. A missing or foreign file
 // gives an empty store. Never saved at exit: the expander's dialogs save
 // every change as it is made.
@@ -172,6 +189,7 @@ int RunProgram(HINSTANCE instance) {
   CreateSmartPopup(instance);
   CreateSuggestionSlots();
   CreateMainWindow();
+  StartCaretLookups();
   ApplySettings();
   GreetFirstRun();
   HMODULE hookLibrary = FindHookLibrary();
@@ -190,6 +208,7 @@ int RunProgram(HINSTANCE instance) {
   RemoveClickWatch();
 
   SaveThenUnhook(SettingsFilePath, RemoveHooks);
+  StopCaretLookups();
   DestroySmartPopup();
   DestroyDictionary(false);  // saved before the hooks went
   FreeWordPairs();

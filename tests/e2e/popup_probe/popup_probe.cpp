@@ -4,6 +4,8 @@
 //   foreground <title>
 //   caret <x> <y>                      (bottom-left, screen) or "caret none"
 //   popup <visible> <left> <top> <right> <bottom> <layered> <alpha>   or "popup none"
+//   focus-text <text of the foreground thread's focus window>   (UTF-8, one line)
+// The last line is read with WM_GETTEXT sent across processes, with a time-out.
 #include <windows.h>
 
 #include <cstdio>
@@ -15,6 +17,27 @@ std::string Utf8(const wchar_t* text) {
   char out[1024];
   const int n = WideCharToMultiByte(CP_UTF8, 0, text, -1, out, sizeof(out), nullptr, nullptr);
   return n > 0 ? std::string(out) : std::string();
+}
+
+void PrintFocusText(HWND foreground) {
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  if (foreground == nullptr || !GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &info) ||
+      info.hwndFocus == nullptr) {
+    return;
+  }
+  static wchar_t text[4096];
+  text[0] = 0;
+  DWORD_PTR copied = 0;
+  if (!SendMessageTimeoutW(info.hwndFocus, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                           &copied)) {
+    return;
+  }
+  std::string utf8 = Utf8(text);
+  for (char& c : utf8) {
+    if (c == '\r' || c == '\n') c = ' ';
+  }
+  std::printf("focus-text %s\n", utf8.c_str());
 }
 
 }  // namespace
@@ -41,6 +64,7 @@ int wmain() {
   HWND popup = FindWindowW(L"BVK.SmartPopupWindow", L"SmartPopup");
   if (popup == nullptr) {
     std::printf("popup none\n");
+    PrintFocusText(foreground);
     return 0;
   }
   RECT rect{};
@@ -52,5 +76,6 @@ int wmain() {
   if (!layered || !GetLayeredWindowAttributes(popup, &key, &alpha, &flags)) alpha = 255;
   std::printf("popup %d %ld %ld %ld %ld %d %u\n", IsWindowVisible(popup) ? 1 : 0, rect.left, rect.top, rect.right,
               rect.bottom, layered ? 1 : 0, static_cast<unsigned>(alpha));
+  PrintFocusText(foreground);
   return 0;
 }

@@ -100,14 +100,20 @@ class QuietPopupWindow final : public PopupWindow, public PopupCanvas {
   void ReleaseFont() override {}
   PopupCanvas* BeginMeasure() override { return this; }
   void EndMeasure(PopupCanvas*) override {}
-  void Move(int32_t, int32_t, int32_t, int32_t) override {}
+  void Move(int32_t x, int32_t y, int32_t, int32_t) override {
+    movedX = x;
+    movedY = y;
+  }
   void Redraw() override { ++redraws; }
   void ShowNoActivate() override {}
   void HideWindow() override {}
   void SetOpacity(uint8_t) override {}
   TextExtent MeasureText(const Char*, int32_t length) override { return TextExtent{10 * length, 23}; }
   void DrawSegment(const Char*, int32_t, const Rect&, Colour, Colour) override {}
+  void DrawFrame(const Rect&, int32_t, Colour) override {}
   int redraws = 0;
+  int32_t movedX = 0;  // the last move's top-left corner
+  int32_t movedY = 0;
 };
 
 class HandlerFixture {

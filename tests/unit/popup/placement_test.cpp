@@ -115,5 +115,87 @@ TEST_F(PlacePopupTest, CentresOnTheForegroundWindowsMonitorWithoutAUsableCaret) 
   EXPECT_EQ(window.placed.left, 300) << "following the caret again";
 }
 
+TEST_F(PlacePopupTest, TheLocatorsAnswerForTheForegroundWindowWinsOverTheThreadCaret) {
+  Caret(300, 400);
+  CaretAnswer answer;
+  answer.sequence = 3;
+  answer.window = os.foregroundWindow;
+  answer.source = CaretSource::kAccessibility;
+  answer.rect = Rect{640, 500, 641, 520};
+  popup.SetCaretAnswer(answer);
+  popup.Show();
+  EXPECT_EQ(window.placed.left, 640);
+  EXPECT_EQ(window.placed.top, 520) << "below the caret's bottom-left corner";
+
+  answer.source = CaretSource::kFocusRectangle;
+  answer.rect = Rect{100, 150, 700, 180};
+  popup.SetCaretAnswer(answer);
+  popup.Refresh();
+  EXPECT_EQ(window.placed.left, 100) << "below the focused element's bottom-left corner";
+  EXPECT_EQ(window.placed.top, 180);
+
+  const struct {
+    const char* what;
+    uintptr_t window;
+    CaretSource source;
+    int32_t follow;
+    int32_t wantX;
+  } cases[] = {
+      {"an answer about another window", 0x999, CaretSource::kGuiThread, 1, 300},
+      {"an answer that knew nothing", os.foregroundWindow, CaretSource::kCentred, 1, 300},
+      {"following the caret is off", os.foregroundWindow, CaretSource::kGuiThread, 0, (1280 - kWidth) / 2 - 1},
+  };
+  for (const auto& c : cases) {
+    answer.window = c.window;
+    answer.source = c.source;
+    popup.SetCaretAnswer(answer);
+    popup.SetFollowCaret(c.follow);
+    popup.Refresh();
+    EXPECT_EQ(window.placed.left, c.wantX) << c.what;
+  }
+}
+
+TEST_F(PlacePopupTest, FontMarginsRowsAndBorderFollowTheMonitorsDpi) {
+  window.measureWithFont = true;
+  Caret(300, 400);
+  popup.Show();
+  const Rect at96 = window.placed;
+  const std::vector<DrawCall> rows96 = window.draws;
+  EXPECT_TRUE(window.frames.empty()) << "the window's own border is enough at 96 DPI";
+
+  os.dpi = 144;
+  popup.Refresh();
+  EXPECT_EQ(window.fonts.back(), 90) << "60 pixels at 96 DPI";
+  EXPECT_EQ(popup.FontHeight(), 60) << "the size asked for stays";
+  // " helmet " is 8 units of 15 px; margins 11, border 2.
+  EXPECT_EQ(window.placed.right - window.placed.left, 120 + 2 * 11 + 2 * 2);
+  // Rows 34 px high (23 x 1.5), 2 px apart.
+  EXPECT_EQ(window.placed.bottom - window.placed.top, 3 * (34 + 2) + 2 * 11 + 2 * 2);
+  EXPECT_EQ(window.placed.left, 300);
+  EXPECT_EQ(window.placed.top, 400);
+  ASSERT_EQ(window.frames.size(), 1u);
+  EXPECT_EQ(window.frames[0].text, u"frame1") << "one more pixel of border inside the window's own";
+  const Rect client{0, 0, window.placed.right - window.placed.left - 2, window.placed.bottom - window.placed.top - 2};
+  EXPECT_EQ(window.frames[0].rect.right, client.right);
+  EXPECT_EQ(window.frames[0].rect.bottom, client.bottom);
+  ASSERT_EQ(window.draws.size(), rows96.size());
+  const int32_t pitch96 = rows96.back().rect.top - rows96[0].rect.top;  // first row to third
+  const int32_t pitch144 = window.draws.back().rect.top - window.draws[0].rect.top;
+  EXPECT_EQ(pitch96, 2 * 24);
+  EXPECT_EQ(pitch144, 2 * 36) << "rows 1.5 times as far apart";
+  EXPECT_EQ(window.draws[0].rect.left, 1 + 11) << "inside the drawn border and the margin";
+
+  // Near the bottom, the clearance above the caret grows with the scale.
+  Caret(300, 980);
+  popup.Refresh();
+  EXPECT_EQ(window.placed.top, 980 - (window.placed.bottom - window.placed.top) - 30);
+
+  os.dpi = 96;
+  popup.Refresh();
+  EXPECT_EQ(window.fonts.back(), 60);
+  EXPECT_EQ(window.placed.right - window.placed.left, at96.right - at96.left);
+  EXPECT_EQ(window.placed.bottom - window.placed.top, at96.bottom - at96.top);
+}
+
 }  // namespace
 }  // namespace ql::test

@@ -36,6 +36,8 @@ class RecordingPopupWindow final : public PopupWindow, public PopupCanvas {
   Rect placed{};  // left, top, right, bottom of the last move
   int moves = 0;
   std::vector<DrawCall> draws;  // of the last paint
+  std::vector<DrawCall> frames;  // every frame drawn
+  bool measureWithFont = false;
   std::string events;           // "move redraw show ..." in call order
 
   void Create(SmartPopup* popup) override {
@@ -64,6 +66,7 @@ class RecordingPopupWindow final : public PopupWindow, public PopupCanvas {
     ++redraws;
     events += "redraw ";
     draws.clear();
+    frames.clear();
     if (created != nullptr) created->PaintItems(*this);
   }
   void ShowNoActivate() override {
@@ -79,7 +82,14 @@ class RecordingPopupWindow final : public PopupWindow, public PopupCanvas {
   void SetOpacity(uint8_t alpha) override { alphas.push_back(alpha); }
 
   TextExtent MeasureText(const Char*, int32_t length) override {
+    if (measureWithFont && !fonts.empty()) {
+      // Text grows with the font, as a real one does: sizes relative to 60.
+      return TextExtent{length * charWidth * fonts.back() / 60, lineHeight * fonts.back() / 60};
+    }
     return TextExtent{length * charWidth, lineHeight};
+  }
+  void DrawFrame(const Rect& rect, int32_t thickness, Colour colour) override {
+    frames.push_back(DrawCall{u"frame" + std::u16string(1, static_cast<char16_t>(u'0' + thickness)), rect, colour, colour});
   }
   void DrawSegment(const Char* text, int32_t length, const Rect& rect, Colour textColour,
                 Colour background) override {

@@ -141,5 +141,35 @@ TEST(DiagnosticReport, IsTakenFromThePlatformTheKeyboardAndTheCurrentWord) {
   EXPECT_EQ(Lines(report)[9], (Line{190, u"Keyboard Layout for Active Window: French"}));
 }
 
+TEST(DiagnosticReport, TheCaretLocatorsAnswerFollowsTheCaretLines) {
+  DiagnosticState state;
+  state.caret = {CaretInfo::State::kNoCaret, 0, 0, 0};
+  state.caretAnswer.sequence = 12;
+  state.caretAnswer.source = CaretSource::kAccessibility;
+  state.caretAnswer.rect = Rect{-300, 200, -299, 218};
+  state.caretAnswer.micros = 3120;
+  state.caretAnswer.sourceMicros[0] = 20;
+  state.caretAnswer.sourceMicros[1] = 3100;
+  state.caretAnswer.dpi = 144;
+  state.caretAnswer.password = true;
+  state.automationClient = u"not available";
+  DiagnosticReport report;
+  BuildDiagnosticReport(state, &report);
+  std::vector<Line> lines = Lines(report);
+  ASSERT_EQ(lines.size(), 15u);
+  const std::vector<Line> tail(lines.begin() + 7, lines.end());
+  const std::vector<Line> expected = {
+      {150, u"Could not detect caret."},
+      {170, u"Caret locator: Active Accessibility caret"},
+      {190, u"Caret rectangle: left=-300, top=200, right=-299, bottom=218"},
+      {210, u"Caret lookup: 3120 us (thread caret 20, accessibility 3100, automation 0, focus 0)"},
+      {230, u"Monitor DPI: 144"},
+      {250, u"Password field: yes"},
+      {270, u"UI Automation client: not available"},
+      {300, u"*Close* this window to terminate program!"},
+  };
+  EXPECT_EQ(tail, expected);
+}
+
 }  // namespace
 }  // namespace ql

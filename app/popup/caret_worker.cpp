@@ -1,0 +1,68 @@
+#include "popup/caret_worker.h"
+
+namespace ql {
+
+bool CaretWorker::Start() {
+  if (thread_.joinable()) return true;
+  stopping_ = false;
+  // No exceptions in product code, but a thread that cannot start throws.
+  try {
+    thread_ = std::thread(&CaretWorker::Run, this);
+  } catch (...) {
+    return false;
+  }
+  return true;
+}
+
+void CaretWorker::Stop() {
+  if (!thread_.joinable()) return;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    stopping_ = true;
+  }
+  wake_.notify_one();
+  thread_.join();
+}
+
+void CaretWorker::Request(uintptr_t window, uint32_t sequence) {
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    window_ = window;
+    sequence_ = sequence;
+    pending_ = true;
+  }
+  wake_.notify_one();
+}
+
+bool CaretWorker::LatestAnswer(CaretAnswer* out) {
+  std::lock_guard<std::mutex> guard(lock_);
+  if (!answered_) return false;
+  *out = answer_;
+  return true;
+}
+
+void CaretWorker::Run() {
+  if (hooks_.threadStarted != nullptr) hooks_.threadStarted(hooks_.context);
+  for (;;) {
+    uintptr_t window = 0;
+    uint32_t sequence = 0;
+    {
+      std::unique_lock<std::mutex> guard(lock_);
+      wake_.wait(guard, [this] { return pending_ || stopping_; });
+      if (stopping_) break;
+      window = window_;
+      sequence = sequence_;
+      pending_ = false;
+    }
+    const CaretAnswer answer = locator_.Locate(window, sequence);
+    {
+      std::lock_guard<std::mutex> guard(lock_);
+      answer_ = answer;
+      answered_ = true;
+    }
+    if (hooks_.answered != nullptr) hooks_.answered(hooks_.context, sequence);
+  }
+  if (hooks_.threadEnding != nullptr) hooks_.threadEnding(hooks_.context);
+}
+
+}  // namespace ql

@@ -1,0 +1,63 @@
+// The caret locator's own thread. The main thread (the one that owns the
+// keyboard hook) hands it the latest request and goes on; the thread looks
+// the caret up, keeps the answer and tells the main thread through a
+// callback, which on Windows posts a message to the main window. Requests
+// that arrive while a lookup runs are folded into one: only the latest
+// counts.
+#pragma once
+
+#include <condition_variable>
+#include <cstdint>
+#include <mutex>
+#include <thread>
+
+#include "popup/caret_locator.h"
+
+namespace ql {
+
+class CaretWorker {
+ public:
+  // Runs on the worker thread: when it starts (COM initialisation, the UI
+  // Automation client), when it ends, and after every answer.
+  struct Hooks {
+    void (*threadStarted)(void* context) = nullptr;
+    void (*threadEnding)(void* context) = nullptr;
+    void (*answered)(void* context, uint32_t sequence) = nullptr;
+    void* context = nullptr;
+  };
+
+  CaretWorker(CaretSources& sources, Hooks hooks) : locator_(sources), hooks_(hooks) {}
+  ~CaretWorker() { Stop(); }
+  CaretWorker(const CaretWorker&) = delete;
+  CaretWorker& operator=(const CaretWorker&) = delete;
+
+  // False when the thread could not be started.
+  bool Start();
+  // Waits for a running lookup to end; the main thread calls it at shutdown
+  // only, after the hooks are gone.
+  void Stop();
+
+  // Never waits for a lookup: the lock guards two words and is never held
+  // while a source runs.
+  void Request(uintptr_t window, uint32_t sequence);
+
+  // The latest answer; false when there is none yet.
+  bool LatestAnswer(CaretAnswer* out);
+
+ private:
+  void Run();
+
+  CaretLocator locator_;  // used by the worker thread only
+  Hooks hooks_;
+  std::mutex lock_;
+  std::condition_variable wake_;
+  bool pending_ = false;
+  bool stopping_ = false;
+  uintptr_t window_ = 0;
+  uint32_t sequence_ = 0;
+  bool answered_ = false;
+  CaretAnswer answer_;
+  std::thread thread_;
+};
+
+}  // namespace ql
