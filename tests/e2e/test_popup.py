@@ -84,16 +84,18 @@ class Popup(QuilloTestCase):
                        timeout=60)
         print("screenshot kept at %s" % os.path.abspath(shot))
 
-        # The next letter updates the open popup at once. It is placed while
-        # the hook handles the key, before the target has moved its caret, so
-        # it stays on the caret's line, at most one letter behind.
+        # The next letter updates the open popup at once, while the hook
+        # still holds the key; once the target has taken the letter and moved
+        # its caret, the follow-up lookup moves the popup there: no trailing.
         target.key("a")
         target.wait_for_text("beca")
-        state = self.probe()
-        popup, caret = state["popup"].split(), state["caret"].split()
-        self.assertEqual(popup[0], "1")
-        self.assertEqual(popup[2], caret[1])
-        self.assertLessEqual(int(popup[1]), int(caret[0]))
+
+        def at_new_caret():
+            state = self.probe()
+            popup, caret = state["popup"].split(), state["caret"].split()
+            return popup[0] == "1" and popup[1:3] == caret and caret != state_before["caret"].split()
+        state_before = state
+        self.harness.wait_until(at_new_caret, lambda: "the popup at the caret after the letter (%r)" % self.probe())
         self.assertTrue(self.popup_on_screen())
 
     def test_a_click_hides_the_popup_and_a_click_during_the_wait_keeps_it_away(self):
