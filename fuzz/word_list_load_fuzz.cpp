@@ -2,13 +2,15 @@
 // itself) as they may be found on disk: wrong counts, short data, words
 // without a terminator, unsorted and repeated words. A file is either
 // refused with its fatal exit or loaded into a list that is sorted, folded,
-// within its capacity and searchable, and that saves and reloads unchanged.
+// within its capacity and searchable, whose base-form order holds the same
+// words, and that saves and reloads unchanged.
 #include <algorithm>
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "common/base_letters.h"
 #include "dictionary/base_dictionary.h"
 #include "fuzz_platform.h"
 
@@ -37,7 +39,15 @@ Entries CheckedEntries(BaseDictionary& dict) {
     const int32_t found = dict.Search(word.c_str());
     QL_FUZZ_CHECK(found >= 0 && std::u16string(dict.WordAt(found)) == word);
   }
+  // The base-form order holds the same entries, sorted by their base form.
+  Entries baseOrder;
+  for (int32_t p = 0; p < dict.Count(); ++p) {
+    if (p > 0) QL_FUZZ_CHECK(CompareByBaseForm(dict.BaseOrderWordAt(p - 1), dict.BaseOrderWordAt(p)) <= 0);
+    baseOrder.emplace_back(dict.BaseOrderWordAt(p), dict.BaseOrderFrequencyAt(p));
+  }
   std::sort(entries.begin(), entries.end());
+  std::sort(baseOrder.begin(), baseOrder.end());
+  QL_FUZZ_CHECK(baseOrder == entries);
   return entries;
 }
 
