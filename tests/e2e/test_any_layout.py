@@ -27,6 +27,11 @@ class AnyLayout(QuilloTestCase):
         target.key("space")
         # The five typed letters were erased and the whole word typed.
         target.wait_for_text("știință ")
+        # A capital typed with Shift stays a capital in the retyped word.
+        target.key("S", "t", "i", "i", "n")
+        self.wait_for_popup()
+        target.key("space")
+        target.wait_for_text("știință Știință ")
         self.harness.check_no_fatal_window()
 
     def test_an_expansion_arrives_exactly(self):
