@@ -14,7 +14,7 @@
 namespace ql {
 
 // How many of the best words by frequency are re-scored: twelve keep the
-// worst lookup on a full list well within 2 microseconds; sixteen saved a
+// worst lookup on a full list within 2 microseconds; sixteen saved a
 // tenth of a point more in the keystroke simulation and cost a third more.
 inline constexpr int kContextCandidates = 12;
 // How many words the recency ring remembers.
