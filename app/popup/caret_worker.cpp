@@ -1,10 +1,13 @@
 #include "popup/caret_worker.h"
 
+#include <chrono>
+
 namespace ql {
 
 bool CaretWorker::Start() {
   if (thread_.joinable()) return true;
   stopping_ = false;
+  ended_ = false;
   // No exceptions in product code, but a thread that cannot start throws.
   try {
     thread_ = std::thread(&CaretWorker::Run, this);
@@ -14,14 +17,22 @@ bool CaretWorker::Start() {
   return true;
 }
 
-void CaretWorker::Stop() {
-  if (!thread_.joinable()) return;
+bool CaretWorker::Stop(uint32_t maxWaitMs) {
+  if (!thread_.joinable()) return true;
   {
-    std::lock_guard<std::mutex> guard(lock_);
+    std::unique_lock<std::mutex> guard(lock_);
     stopping_ = true;
+    wake_.notify_all();
+    if (maxWaitMs == 0xFFFFFFFFu) {
+      wake_.wait(guard, [this] { return ended_; });
+    } else if (!wake_.wait_for(guard, std::chrono::milliseconds(maxWaitMs), [this] { return ended_; })) {
+      guard.unlock();
+      thread_.detach();
+      return false;
+    }
   }
-  wake_.notify_one();
   thread_.join();
+  return true;
 }
 
 void CaretWorker::Request(uintptr_t window, uint32_t sequence) {
@@ -31,7 +42,7 @@ void CaretWorker::Request(uintptr_t window, uint32_t sequence) {
     sequence_ = sequence;
     pending_ = true;
   }
-  wake_.notify_one();
+  wake_.notify_all();
 }
 
 bool CaretWorker::LatestAnswer(CaretAnswer* out) {
@@ -63,6 +74,11 @@ void CaretWorker::Run() {
     if (hooks_.answered != nullptr) hooks_.answered(hooks_.context, sequence);
   }
   if (hooks_.threadEnding != nullptr) hooks_.threadEnding(hooks_.context);
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    ended_ = true;
+  }
+  wake_.notify_all();
 }
 
 }  // namespace ql

@@ -27,15 +27,19 @@ class CaretWorker {
   };
 
   CaretWorker(CaretSources& sources, Hooks hooks) : locator_(sources), hooks_(hooks) {}
-  ~CaretWorker() { Stop(); }
+  ~CaretWorker() { Stop(); }  // waits as long as it takes
   CaretWorker(const CaretWorker&) = delete;
   CaretWorker& operator=(const CaretWorker&) = delete;
 
   // False when the thread could not be started.
   bool Start();
-  // Waits for a running lookup to end; the main thread calls it at shutdown
-  // only, after the hooks are gone.
-  void Stop();
+  // Ends the thread, waiting at most maxWaitMs for a running lookup (a
+  // program that does not answer must not hold up the end of this one).
+  // False when the lookup did not end in time: the thread is left running,
+  // detached, and the worker and its sources must then be left alone (never
+  // destroyed) until the process ends. Called at shutdown, after the hooks
+  // are gone.
+  bool Stop(uint32_t maxWaitMs = 0xFFFFFFFFu);
 
   // Never waits for a lookup: the lock guards two words and is never held
   // while a source runs.
@@ -53,6 +57,7 @@ class CaretWorker {
   std::condition_variable wake_;
   bool pending_ = false;
   bool stopping_ = false;
+  bool ended_ = false;  // the thread has left its loop
   uintptr_t window_ = 0;
   uint32_t sequence_ = 0;
   bool answered_ = false;

@@ -346,10 +346,19 @@ void StartCaretLocator(HWND mainWindow) {
                                  WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
 }
 
+// A lookup into a program that does not answer may outlast the end of this
+// one; it is given this long, then left to end with the process.
+constexpr uint32_t kStopWaitMs = 1000;
+
 void StopCaretLocator() {
   if (g_caretMoves != nullptr) UnhookWinEvent(g_caretMoves);
   g_caretMoves = nullptr;
-  if (g_worker != nullptr) g_worker->Stop();
+  if (g_worker != nullptr && !g_worker->Stop(kStopWaitMs)) {
+    // Still in use by the detached thread: left alone, never freed.
+    g_worker = nullptr;
+    g_sources = nullptr;
+    return;
+  }
   delete g_worker;
   g_worker = nullptr;
   delete g_sources;

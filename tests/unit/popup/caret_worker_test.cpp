@@ -64,7 +64,14 @@ CaretWorker::Hooks HooksFor(GatedSources& s) {
   CaretWorker::Hooks h;
   h.context = &s;
   h.threadStarted = [](void* c) { static_cast<GatedSources*>(c)->started = std::this_thread::get_id(); };
-  h.threadEnding = [](void* c) { static_cast<GatedSources*>(c)->ended = std::this_thread::get_id(); };
+  h.threadEnding = [](void* c) {
+    auto* s = static_cast<GatedSources*>(c);
+    {
+      std::lock_guard<std::mutex> g(s->m);
+      s->ended = std::this_thread::get_id();
+    }
+    s->cv.notify_all();
+  };
   h.answered = [](void* c, uint32_t sequence) {
     auto* s = static_cast<GatedSources*>(c);
     {
@@ -112,6 +119,22 @@ TEST(CaretWorker, ItsHooksRunOnItsOwnThreadAndStopEndsIt) {
   EXPECT_NE(sources.started, std::thread::id());
   EXPECT_NE(sources.started, std::this_thread::get_id());
   EXPECT_EQ(sources.ended, sources.started);
+}
+
+TEST(CaretWorker, AStopThatWouldWaitTooLongLeavesTheHeldLookupToFinishAlone) {
+  // Never destroyed while the detached thread may still use them.
+  static GatedSources sources;
+  static CaretWorker worker(sources, HooksFor(sources));
+  ASSERT_TRUE(worker.Start());
+  worker.Request(0x2001, 1);
+  ASSERT_TRUE(sources.WaitForLookups(1));
+  EXPECT_FALSE(worker.Stop(50)) << "a program that does not answer does not hold up the end";
+  sources.Open();
+  ASSERT_TRUE(sources.WaitForAnswers(1)) << "the lookup still ends, on its own";
+  std::unique_lock<std::mutex> g(sources.m);
+  EXPECT_TRUE(sources.cv.wait_for(g, 10s, [&] { return sources.ended != std::thread::id(); }))
+      << "and the thread ends after it";
+  EXPECT_FALSE(sources.timedOut);
 }
 
 }  // namespace
