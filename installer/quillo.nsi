@@ -90,13 +90,13 @@ VIAddVersionKey /LANG=${LANG_ENGLISH} "FileVersion" "${QL_VERSION}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductVersion" "${QL_VERSION}"
 
 LangString QlStartWithWindows ${LANG_ENGLISH} "Start with Windows"
-LangString QlStartWithWindows ${LANG_ROMANIAN} "Pornește odată cu Windows"
+LangString QlStartWithWindows ${LANG_ROMANIAN} "Pornire odată cu Windows"
 LangString QlStartWithWindows ${LANG_ITALIAN} "Avvia con Windows"
 LangString QlStartWithWindows ${LANG_GERMAN} "Mit Windows starten"
 LangString QlStartWithWindows ${LANG_FRENCH} "Démarrer avec Windows"
 
 LangString QlProgramInfo ${LANG_ENGLISH} "The program, its word lists and its languages, with a Start menu shortcut."
-LangString QlProgramInfo ${LANG_ROMANIAN} "Programul, listele sale de cuvinte și limbile sale, cu o scurtătură în meniul Start."
+LangString QlProgramInfo ${LANG_ROMANIAN} "Programul, listele sale de cuvinte și limbile sale, cu o comandă rapidă în meniul Start."
 LangString QlProgramInfo ${LANG_ITALIAN} "Il programma, i suoi elenchi di parole e le sue lingue, con un collegamento nel menu Start."
 LangString QlProgramInfo ${LANG_GERMAN} "Das Programm, seine Wortlisten und Sprachen, mit einer Verknüpfung im Startmenü."
 LangString QlProgramInfo ${LANG_FRENCH} "Le programme, ses listes de mots et ses langues, avec un raccourci dans le menu Démarrer."
@@ -104,11 +104,11 @@ LangString QlProgramInfo ${LANG_FRENCH} "Le programme, ses listes de mots et ses
 LangString QlStartInfo ${LANG_ENGLISH} "Start Quillo! each time you sign in to Windows."
 LangString QlStartInfo ${LANG_ROMANIAN} "Pornește Quillo! de fiecare dată când vă conectați la Windows."
 LangString QlStartInfo ${LANG_ITALIAN} "Avvia Quillo! ogni volta che accedi a Windows."
-LangString QlStartInfo ${LANG_GERMAN} "Quillo! bei jeder Anmeldung an Windows starten."
+LangString QlStartInfo ${LANG_GERMAN} "Quillo! bei jeder Anmeldung bei Windows starten."
 LangString QlStartInfo ${LANG_FRENCH} "Démarrer Quillo! à chaque ouverture de session Windows."
 
 LangString QlStillRunning ${LANG_ENGLISH} "Quillo! is still running. Close it from its icon in the notification area and try again."
-LangString QlStillRunning ${LANG_ROMANIAN} "Quillo! încă rulează. Închideți-l din pictograma sa din zona de notificare și încercați din nou."
+LangString QlStillRunning ${LANG_ROMANIAN} "Quillo! încă rulează. Închideți-l folosind pictograma sa din zona de notificare și încercați din nou."
 LangString QlStillRunning ${LANG_ITALIAN} "Quillo! è ancora in esecuzione. Chiudilo dalla sua icona nell'area di notifica e riprova."
 LangString QlStillRunning ${LANG_GERMAN} "Quillo! läuft noch. Beenden Sie es über sein Symbol im Infobereich und versuchen Sie es erneut."
 LangString QlStillRunning ${LANG_FRENCH} "Quillo! est toujours en cours d'exécution. Fermez-le depuis son icône dans la zone de notification et réessayez."
@@ -117,7 +117,14 @@ LangString QlRemoveUserData ${LANG_ENGLISH} "Also remove your settings, learned 
 LangString QlRemoveUserData ${LANG_ROMANIAN} "Ștergeți și setările, cuvintele învățate, cuvintele proprii și prescurtările?"
 LangString QlRemoveUserData ${LANG_ITALIAN} "Rimuovere anche le impostazioni, le parole apprese, le parole personali e le abbreviazioni?"
 LangString QlRemoveUserData ${LANG_GERMAN} "Auch Ihre Einstellungen, gelernten Wörter, eigenen Wörter und Kürzel entfernen?"
-LangString QlRemoveUserData ${LANG_FRENCH} "Supprimer aussi vos paramètres, mots appris, mots personnels et abréviations ?"
+LangString QlRemoveUserData ${LANG_FRENCH} "Supprimer aussi vos paramètres, mots appris, mots personnels et abréviations ?"
+
+; Shown with $R8 holding the name the hook library was moved to.
+LangString QlHookLibraryMoved ${LANG_ENGLISH} "tapwatch.dll is still in use and was moved to $R8"
+LangString QlHookLibraryMoved ${LANG_ROMANIAN} "tapwatch.dll este încă în uz și a fost mutat în $R8"
+LangString QlHookLibraryMoved ${LANG_ITALIAN} "tapwatch.dll è ancora in uso ed è stato spostato in $R8"
+LangString QlHookLibraryMoved ${LANG_GERMAN} "tapwatch.dll wird noch verwendet und wurde nach $R8 verschoben"
+LangString QlHookLibraryMoved ${LANG_FRENCH} "tapwatch.dll est encore utilisé et a été déplacé vers $R8"
 
 ; Ends a running copy the way its own menu does (its main window closes,
 ; it saves its settings and exits) and waits until the process is gone:
@@ -176,7 +183,7 @@ LangString QlRemoveUserData ${LANG_FRENCH} "Supprimer aussi vos paramètres, mot
       GetTempFileName $R8
       Delete $R8
       Rename "$INSTDIR\tapwatch.dll" $R8
-      DetailPrint "tapwatch.dll is in use; moved to $R8"
+      DetailPrint "$(QlHookLibraryMoved)"
       ${Break}
     ${EndIf}
     Sleep 200

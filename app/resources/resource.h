@@ -117,3 +117,11 @@
 #define IDC_EXPANDER_LIST 1063
 #define IDC_PATTERN_EDIT 1064
 #define IDC_EXPANSION_EDIT 1065
+// The expander dialogs' texts that are not buttons: each needs an id to take
+// its translated text.
+#define IDC_EXPANDER_INTRO 1066
+#define IDC_EXPANDER_GROUP 1067
+#define IDC_PATTERN_GROUP 1068
+#define IDC_PATTERN_PROMPT 1069
+#define IDC_PATTERN_LIMIT 1070
+#define IDC_EXPANSION_PROMPT 1071

@@ -7,7 +7,10 @@ namespace ql {
 
 namespace {
 
-constexpr const Char* kDelayTexts[6] = {u"200 ms", u"300 ms", u"400 ms", u"500 ms", u"600 ms", u"700 ms"};
+// Texts of the items that every language once showed in English.
+constexpr int32_t kConfigureExpanderText = 10100;
+constexpr int32_t kDelaySubmenuText = 10101;
+constexpr int32_t kFirstDelayText = 10102;  // "200 ms", then one per 100 ms up to 700
 
 class MenuWriter {
  public:
@@ -16,8 +19,8 @@ class MenuWriter {
   void Item(int32_t command, int32_t textId, bool checked = false) { Add(MenuEntryKind::kItem, command, textId, nullptr, checked); }
   void Literal(int32_t command, const Char* text, bool checked = false) { Add(MenuEntryKind::kItem, command, 0, text, checked); }
   void Separator() { Add(MenuEntryKind::kSeparator, 0, 0, nullptr, false); }
-  void BeginSubmenu(int32_t textId, const Char* literal = nullptr) {
-    Add(MenuEntryKind::kSubmenu, 0, textId, literal, false);
+  void BeginSubmenu(int32_t textId) {
+    Add(MenuEntryKind::kSubmenu, 0, textId, nullptr, false);
     parent_ = menu_->count - 1;
   }
   void EndSubmenu() { parent_ = -1; }
@@ -75,7 +78,7 @@ void BuildApplicationMenu(const MenuState& state, AppMenu* menu) {
   m.Item(IDM_START_WITH_WINDOWS, IDM_START_WITH_WINDOWS, state.startWithWindows);
   m.Item(IDM_ADD_WORD, IDM_ADD_WORD);
   m.Item(IDM_SETTINGS, IDM_SETTINGS);
-  m.Literal(IDM_CONFIGURE_EXPANDER, u"Configure Expander...");
+  m.Item(IDM_CONFIGURE_EXPANDER, kConfigureExpanderText);
   m.Separator();
 
   m.BeginSubmenu(10046);
@@ -85,9 +88,9 @@ void BuildApplicationMenu(const MenuState& state, AppMenu* menu) {
   }
   m.EndSubmenu();
 
-  m.BeginSubmenu(0, u"Delay Suggest For:");
+  m.BeginSubmenu(kDelaySubmenuText);
   for (int32_t i = 0; i < 6; ++i) {
-    m.Literal(IDM_DELAY_200 + i, kDelayTexts[i], state.popupWaitTime == (i + 2) * 100);
+    m.Item(IDM_DELAY_200 + i, kFirstDelayText + i, state.popupWaitTime == (i + 2) * 100);
   }
   m.EndSubmenu();
   m.Separator();

@@ -20,7 +20,7 @@ struct MenuEntry {
   MenuEntryKind kind = MenuEntryKind::kSeparator;
   int32_t command = 0;             // items only
   int32_t textId = 0;              // translated text; 0 when literal is used
-  const Char* literal = nullptr;   // a fixed text or a pack's own name
+  const Char* literal = nullptr;   // a pack's own name
   bool checked = false;
   int32_t parent = -1;             // index of the submenu holding it, -1 at the top
 };

@@ -10,9 +10,6 @@
 
 namespace ql {
 
-inline constexpr Char kPatternInUseText[] = u"This pattern is in use. Try a different one or edit the existing one";
-inline constexpr Char kPatternInUseCaption[] = u"Error";
-
 // The pattern field is read with this limit, terminator included, so a
 // pattern holds at most 49 characters; a longer entry is cut.
 inline constexpr int kPatternFieldUnits = 50;

@@ -4,6 +4,8 @@
 
 #include "common/file_io.h"
 #include "common/win32/program_handles.h"
+#include "i18n/language_packs.h"
+#include "i18n/win32/control_text.h"
 #include "resources/resource.h"
 #include "store/settings.h"
 
@@ -15,6 +17,44 @@ namespace {
 
 constexpr int kPatternColumnWidth = 150;
 constexpr int kExpansionColumnWidth = 550;
+
+// Translation ids of the two dialogs' texts.
+constexpr int32_t kConfiguratorTitleText = 10110;
+constexpr int32_t kPatternColumnText = 10117;
+constexpr int32_t kExpansionColumnText = 10118;
+constexpr int32_t kPatternInUseText = 10119;
+constexpr int32_t kPatternInUseCaptionText = 10120;
+constexpr int32_t kAddPatternTitleText = 10121;
+constexpr int32_t kEditPatternTitleText = 10122;
+constexpr int32_t kAddPatternButtonText = 10127;
+constexpr int32_t kUpdatePatternButtonText = 10128;
+constexpr int32_t kCancelText = 10014;  // the Cancel of every dialog
+
+struct ControlText {
+  int control;
+  int32_t text;
+};
+constexpr ControlText kConfiguratorTexts[] = {
+    {IDOK, 10116},
+    {IDC_EXPANDER_INTRO, 10112},
+    {IDC_EXPANDER_ADD, 10113},
+    {IDC_EXPANDER_REMOVE, 10114},
+    {IDC_EXPANDER_EDIT, 10115},
+    {IDC_EXPANDER_GROUP, 10111},
+};
+// The accept button and the title depend on the mode.
+constexpr ControlText kPatternDialogTexts[] = {
+    {IDC_PATTERN_GROUP, 10123},
+    {IDC_PATTERN_PROMPT, 10124},
+    {IDC_PATTERN_LIMIT, 10125},
+    {IDC_EXPANSION_PROMPT, 10126},
+    {IDCANCEL, kCancelText},
+};
+
+template <size_t N>
+void SetControlTexts(HWND dialog, const ControlText (&texts)[N]) {
+  for (const ControlText& t : texts) SetControlText(dialog, t.control, t.text);
+}
 
 HWND PatternList(HWND dialog) { return GetDlgItem(dialog, IDC_EXPANDER_LIST); }
 
@@ -51,7 +91,8 @@ void FillPatternList(HWND list, const ExpanderEditing& editing) {
 int MarkedRow(HWND list) { return static_cast<int>(SendMessageW(list, LVM_GETSELECTIONMARK, 0, 0)); }
 
 void ShowPatternInUse(HWND dialog) {
-  MessageBoxW(dialog, Wide(kPatternInUseText), Wide(kPatternInUseCaption), MB_ICONERROR);
+  MessageBoxW(dialog, Wide(TranslatedText(kPatternInUseText)), Wide(TranslatedText(kPatternInUseCaptionText)),
+              MB_ICONERROR);
 }
 
 INT_PTR RunPatternDialog(HWND owner) {
@@ -137,8 +178,9 @@ void FollowPatternFields(HWND dialog) {
 
 void InitPatternDialog(HWND dialog) {
   const bool edit = PatternTexts.IsEditMode();
-  SetWindowTextW(dialog, edit ? L"Edit Pattern..." : L"Add New Pattern...");
-  SetDlgItemTextW(dialog, IDOK, edit ? L"Update Pattern" : L"Add Pattern");
+  SetControlTexts(dialog, kPatternDialogTexts);
+  SetWindowTextW(dialog, Wide(TranslatedText(edit ? kEditPatternTitleText : kAddPatternTitleText)));
+  SetControlText(dialog, IDOK, edit ? kUpdatePatternButtonText : kAddPatternButtonText);
   // Setting a single-line field sends its change notification, which
   // re-reads both fields into the exchange: the texts are put in from a
   // copy, so that neither is read back before its own field is filled.
@@ -173,9 +215,11 @@ INT_PTR CALLBACK PatternDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 INT_PTR CALLBACK ExpanderConfigDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INITDIALOG) {
     SetWindowLongPtrW(dialog, DWLP_USER, lParam);
+    SetWindowTextW(dialog, Wide(TranslatedText(kConfiguratorTitleText)));
+    SetControlTexts(dialog, kConfiguratorTexts);
     HWND list = PatternList(dialog);
-    InsertColumn(list, 0, L"Pattern", kPatternColumnWidth);
-    InsertColumn(list, 1, L"Expand To", kExpansionColumnWidth);
+    InsertColumn(list, 0, Wide(TranslatedText(kPatternColumnText)), kPatternColumnWidth);
+    InsertColumn(list, 1, Wide(TranslatedText(kExpansionColumnText)), kExpansionColumnWidth);
     const LRESULT extended = SendMessageW(list, LVM_GETEXTENDEDLISTVIEWSTYLE, 0, 0);
     SendMessageW(list, LVM_SETEXTENDEDLISTVIEWSTYLE, 0, extended | LVS_EX_FULLROWSELECT);
     FillPatternList(list, *reinterpret_cast<ExpanderEditing*>(lParam));

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "common/text.h"
 #include "common/utf.h"
 #include "i18n/language_packs.h"
 #include "i18n/translation_table.h"
@@ -35,6 +36,9 @@ const std::set<int32_t>& RequiredIds() {
                            20110, 20111, 20112, 10050, 10051, 10070, 10071, 10072, 10073};
     for (int32_t id = 10015; id <= 10033; ++id) s.insert(id);
     for (int32_t id = 10080; id <= 10084; ++id) s.insert(id);
+    // The expander's dialogs and the menu's items that once were fixed English.
+    for (int32_t id = 10100; id <= 10107; ++id) s.insert(id);
+    for (int32_t id = 10110; id <= 10128; ++id) s.insert(id);
     return s;
   }();
   return ids;
@@ -53,12 +57,14 @@ const std::vector<std::vector<std::vector<int32_t>>> kMenuLevels = {
     {{20109}, {20110}, {20111}, {20112}},
 };
 
-// Where a translation may rightly equal the English text.
+// Where a translation may rightly equal the English text: "OK", "Tab", and
+// the delays in milliseconds of the Application Menu.
+const std::set<int32_t> kSameEverywhere = {1, 10035, 10102, 10103, 10104, 10105, 10106, 10107};
 const std::map<std::string, std::set<int32_t>> kSameAsEnglish = {
-    {"ro", {1, 10035, 1014, 1012}},
-    {"it", {1, 10035, 1014}},
-    {"de", {1, 10035, 1014}},
-    {"fr", {1, 10035, 1014}},
+    {"ro", {1014, 1012}},
+    {"it", {1014}},
+    {"de", {}},
+    {"fr", {1014}},
 };
 
 struct PackInfo {
@@ -148,6 +154,16 @@ TEST_P(ShippedPackTest, FormatsHoldExactlyThePlaceholdersTheirCallersFill) {
   }
 }
 
+// The product word ends in "!": a sentence ending right after it would read
+// "Quillo!!".
+TEST_P(ShippedPackTest, ProductWordIsNeverFollowedByAnotherExclamationMark) {
+  for (const auto& [id, arguments] : kFormatArguments) {
+    Char shown[2048];
+    FormatText(shown, 2048, pack_.FindText(id), {u"Quillo!", u"Quillo!", u"Quillo!"});
+    EXPECT_EQ(std::u16string(shown).find(u"!!"), std::u16string::npos) << id << ": " << ToUtf8(shown);
+  }
+}
+
 TEST_P(ShippedPackTest, MenuMnemonicsAreUniqueOnEachLevel) {
   std::set<int32_t> menuIds;
   for (const auto& level : kMenuLevels) {
@@ -187,7 +203,25 @@ TEST_P(TranslatedPackTest, DiffersFromEnglishExceptWhereRight) {
   const std::set<int32_t>& same = kSameAsEnglish.at(code);
   for (int32_t id : RequiredIds()) {
     const bool equal = Text(id) == std::u16string(english.FindText(id));
-    EXPECT_EQ(equal, same.count(id) != 0) << code << " " << id << ": " << ToUtf8(Text(id));
+    const bool mayEqual = same.count(id) != 0 || kSameEverywhere.count(id) != 0;
+    EXPECT_EQ(equal, mayEqual) << code << " " << id << ": " << ToUtf8(Text(id));
+  }
+}
+
+// French sets a no-break space before ":", "!", "?" and ";"; a sign quoted
+// in parentheses, as in "(;)", stands alone.
+TEST(FrenchPackTest, HighPunctuationFollowsANoBreakSpace) {
+  test::FakePlatform os;
+  LanguagePack pack;
+  LoadShipped("fr", &os, &pack);
+  for (int32_t i = 0; i < pack.Count(); ++i) {
+    const std::u16string text = pack.TextAt(i);
+    for (size_t at = 0; at < text.size(); ++at) {
+      if (std::u16string(u":!?;").find(text[at]) == std::u16string::npos) continue;
+      const char16_t before = at == 0 ? u' ' : text[at - 1];
+      EXPECT_TRUE(before == u'\u00A0' || before == u'\u202F' || before == u'(')
+          << pack.IdAt(i) << " at " << at << ": " << ToUtf8(text);
+    }
   }
 }
 

@@ -67,20 +67,20 @@ TEST(ApplicationMenu, HoldsEveryItemInOrderForTheDefaultState) {
       "20107 #20107",
       "20108 #20108",
       "20104 #20104",
-      "20119 \"Configure Expander...\"",
+      "20119 #10100",
       "---",
       "sub #10046",
       "  20109 #20109",
       "  20110 #20110",
       "  20111 #20111 [x]",
       "  20112 #20112",
-      "sub \"Delay Suggest For:\"",
-      "  20113 \"200 ms\"",
-      "  20114 \"300 ms\" [x]",
-      "  20115 \"400 ms\"",
-      "  20116 \"500 ms\"",
-      "  20117 \"600 ms\"",
-      "  20118 \"700 ms\"",
+      "sub #10101",
+      "  20113 #10102",
+      "  20114 #10103 [x]",
+      "  20115 #10104",
+      "  20116 #10105",
+      "  20117 #10106",
+      "  20118 #10107",
       "---",
       "20105 #20105",
       "---",
@@ -113,7 +113,7 @@ TEST(ApplicationMenu, ShowsTheOtherStateOfEverySwitchAndChecksTheChosenValues) {
   EXPECT_EQ(lines[16], "20107 #20107 [x]");
   EXPECT_EQ(lines[22], "  20109 #20109 [x]");
   EXPECT_EQ(lines[24], "  20111 #20111");
-  EXPECT_EQ(lines[32], "  20118 \"700 ms\" [x]");
+  EXPECT_EQ(lines[32], "  20118 #10107 [x]");
 }
 
 TEST(ApplicationMenu, ValuesOutsideTheMenusSetsCheckNothing) {

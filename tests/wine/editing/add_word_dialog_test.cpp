@@ -13,6 +13,7 @@
 #include "i18n/language_packs.h"
 #include "resources/resource.h"
 #include "template_header.h"
+#include "wine/dialog_text_fit.h"
 #include "temp_folder.h"
 
 namespace ql {
@@ -88,6 +89,24 @@ TEST_F(AddWordDialogTest, TemplateHasItsSizeAndControls) {
             static_cast<uint32_t>(WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER));
 }
 
+class AddWordDialogInEveryLanguage : public AddWordDialogTest, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(AddWordDialogInEveryLanguage, EveryTextFitsItsControl) {
+  CurrentGuiLanguage = GetParam();
+  DialogScript script([](DialogScript& s) {
+    HWND d = s.Dialog(Text(10045).c_str());
+    if (d == nullptr) return;
+    const std::string cut = test::CutCaptions(d);
+    s.Expect(cut.empty(), "cut:\n" + cut);
+    test::PostClick(d, IDCANCEL);
+  });
+  ShowAddWordDialog();
+  script.Check();
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, AddWordDialogInEveryLanguage,
+                         ::testing::Values(kGuiRomanian, kGuiEnglish, kGuiItalian, kGuiGerman, kGuiFrench));
+
 TEST_F(AddWordDialogTest, OpensTranslatedAndFollowsTheTyping) {
   CurrentGuiLanguage = kGuiRomanian;  // texts that differ from the template's
   DialogScript script([](DialogScript& s) {
@@ -99,7 +118,7 @@ TEST_F(AddWordDialogTest, OpensTranslatedAndFollowsTheTyping) {
     }
     s.Expect(ItemText(d, IDOK) == Text(10044), "Add Word button text");
     s.Expect(ItemText(d, IDCANCEL) == Text(10014), "Cancel button text");
-    s.Expect(IsDlgButtonChecked(d, IDC_ADD_WORD_SOMETIMES) == BST_CHECKED, "Some times ticked");
+    s.Expect(IsDlgButtonChecked(d, IDC_ADD_WORD_SOMETIMES) == BST_CHECKED, "Sometimes ticked");
     s.Expect(IsDlgButtonChecked(d, IDC_ADD_WORD_RARELY) != BST_CHECKED &&
                  IsDlgButtonChecked(d, IDC_ADD_WORD_VERY_OFTEN) != BST_CHECKED,
              "no other level ticked");

@@ -13,10 +13,12 @@
 #include "common/win32/program_handles.h"
 #include "dialog_driver.h"
 #include "folder_platform.h"
+#include "i18n/language_packs.h"
 #include "resources/resource.h"
 #include "store/settings.h"
 #include "store/win32/expander_dialogs.h"
 #include "template_header.h"
+#include "wine/dialog_text_fit.h"
 #include "temp_folder.h"
 
 namespace ql {
@@ -29,6 +31,15 @@ using test::PostClick;
 
 const std::wstring kLongPattern(60, L'p');
 
+std::wstring Text(int32_t id) { return Wide(TranslatedText(id)); }
+
+std::wstring ExeFolder() {
+  wchar_t path[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path);
+  return folder.substr(0, folder.rfind(L'\\') + 1);
+}
+
 class ExpanderDialogs : public ::testing::Test {
  protected:
   ExpanderDialogs()
@@ -37,6 +48,11 @@ class ExpanderDialogs : public ::testing::Test {
         path_(folder_.Path() + L"expand.bin"),
         editing_(store_, Utf16(path_.c_str())) {
     ModuleInstance = GetModuleHandleW(nullptr);
+    for (int i = 0; i < LanguagePackCount; ++i) {
+      const std::wstring name = Wide(PackFileName(i));
+      CopyFileW((ExeFolder() + name).c_str(), (folder_.Path() + name).c_str(), FALSE);
+    }
+    LoadLanguagePacks(kGuiEnglish);
     INITCOMMONCONTROLSEX classes = {sizeof(classes), ICC_LISTVIEW_CLASSES};
     InitCommonControlsEx(&classes);
     store_.SetText(u"brb", u"be right back");
@@ -45,6 +61,7 @@ class ExpanderDialogs : public ::testing::Test {
   }
   ~ExpanderDialogs() override {
     if (config_ != nullptr) DestroyWindow(config_);
+    DestroyLanguagePacks();
   }
 
   // The configurator as a modeless dialog on the test's thread; the nested
@@ -57,6 +74,15 @@ class ExpanderDialogs : public ::testing::Test {
     return config_;
   }
   HWND List() const { return GetDlgItem(config_, IDC_EXPANDER_LIST); }
+  std::wstring ColumnHeader(int column) const {
+    wchar_t text[256] = {};
+    LVCOLUMNW header = {};
+    header.mask = LVCF_TEXT;
+    header.pszText = text;
+    header.cchTextMax = 256;
+    SendMessageW(List(), LVM_GETCOLUMNW, column, reinterpret_cast<LPARAM>(&header));
+    return text;
+  }
   int Rows() const { return static_cast<int>(SendMessageW(List(), LVM_GETITEMCOUNT, 0, 0)); }
   std::wstring Cell(int row, int column) const {
     wchar_t text[1024] = {};
@@ -116,6 +142,84 @@ TEST_F(ExpanderDialogs, TemplatesHaveTheirSizesAndStyle) {
     EXPECT_EQ(header.cy, t.cy) << t.id;
   }
 }
+
+// Every text of both dialogs comes from the current language, in German here;
+// the English texts are the templates'.
+TEST_F(ExpanderDialogs, BothDialogsAndTheMessageSpeakTheInterfaceLanguage) {
+  const auto english = [](int32_t id) { return std::wstring(Wide(LanguagePacks[kGuiEnglish].FindText(id))); };
+  CurrentGuiLanguage = kGuiGerman;
+  HWND config = OpenConfigurator();
+  const struct {
+    int control;
+    int32_t text;
+  } configurator[] = {{IDOK, 10116}, {IDC_EXPANDER_INTRO, 10112}, {IDC_EXPANDER_ADD, 10113},
+                      {IDC_EXPANDER_REMOVE, 10114}, {IDC_EXPANDER_EDIT, 10115}, {IDC_EXPANDER_GROUP, 10111}};
+  EXPECT_EQ(test::WindowText(config), Text(10110));
+  for (const auto& c : configurator) {
+    EXPECT_EQ(ItemText(config, c.control), Text(c.text)) << c.control;
+    EXPECT_NE(ItemText(config, c.control), english(c.text)) << c.control;
+  }
+  EXPECT_EQ(ColumnHeader(0), Text(10117));
+  EXPECT_EQ(ColumnHeader(1), Text(10118));
+  EXPECT_NE(ColumnHeader(1), english(10118));
+
+  DialogScript add([config](DialogScript& s) {
+    HWND d = s.Dialog(Text(10121).c_str());
+    if (d == nullptr) return;
+    const struct {
+      int control;
+      int32_t text;
+    } pattern[] = {{IDC_PATTERN_GROUP, 10123}, {IDC_PATTERN_PROMPT, 10124}, {IDC_PATTERN_LIMIT, 10125},
+                   {IDC_EXPANSION_PROMPT, 10126}, {IDOK, 10127}, {IDCANCEL, 10014}};
+    for (const auto& c : pattern) {
+      s.Expect(ItemText(d, c.control) == Text(c.text), "pattern dialog control " + std::to_string(c.control));
+    }
+    SetDlgItemTextW(d, IDC_PATTERN_EDIT, L"omw");
+    SetDlgItemTextW(d, IDC_EXPANSION_EDIT, L"unterwegs");
+    PostClick(d, IDOK);
+    HWND box = s.Dialog(Text(10120).c_str());
+    if (box == nullptr) return;
+    s.Expect(test::ChildTexts(box).find(Text(10119)) != std::wstring::npos,
+             "message text: " + test::Narrow(test::ChildTexts(box)));
+    s.Expect(GetWindow(box, GW_OWNER) == config, "the message box is owned by the configurator");
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  Command(IDC_EXPANDER_ADD);
+  add.Check();
+
+  Select(0);
+  DialogScript edit([](DialogScript& s) {
+    HWND d = s.Dialog(Text(10122).c_str());
+    if (d == nullptr) return;
+    s.Expect(ItemText(d, IDOK) == Text(10128), "update button text");
+    PostClick(d, IDCANCEL);
+  });
+  Command(IDC_EXPANDER_EDIT);
+  edit.Check();
+}
+
+class ExpanderDialogsInEveryLanguage : public ExpanderDialogs, public ::testing::WithParamInterface<int32_t> {};
+
+TEST_P(ExpanderDialogsInEveryLanguage, EveryTextFitsItsControl) {
+  CurrentGuiLanguage = GetParam();
+  OpenConfigurator();
+  EXPECT_EQ(test::CutCaptions(config_), "");
+  for (const int32_t title : {10121, 10122}) {
+    if (title == 10122) Select(0);
+    DialogScript script([title](DialogScript& s) {
+      HWND d = s.Dialog(Text(title).c_str());
+      if (d == nullptr) return;
+      const std::string cut = test::CutCaptions(d);
+      s.Expect(cut.empty(), "cut in the pattern dialog:\n" + cut);
+      PostClick(d, IDCANCEL);
+    });
+    Command(title == 10121 ? IDC_EXPANDER_ADD : IDC_EXPANDER_EDIT);
+    script.Check();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, ExpanderDialogsInEveryLanguage,
+                         ::testing::Values(kGuiRomanian, kGuiEnglish, kGuiItalian, kGuiGerman, kGuiFrench));
 
 TEST_F(ExpanderDialogs, ListShowsTheStoreInOrderWithLineBreaksOnOneLine) {
   OpenConfigurator();

@@ -2,6 +2,7 @@
 // language packs beside the test program.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "shell/win32/already_running.h"
 #include "shell/win32/info_dialogs.h"
 #include "store/settings.h"
+#include "wine/dialog_text_fit.h"
 
 namespace ql {
 namespace {
@@ -136,7 +138,7 @@ TEST_F(InfoDialogsTest, WelcomeTakesItsTextsAndClearsFirstTimeRunOnOkAndOnEscape
     });
     ASSERT_TRUE(run.seen) << escape;
     EXPECT_EQ(title, L"Bun venit!");
-    EXPECT_EQ(thanks, L"Vă mulțumim că ați ales Quillo! - 1.38.002 [Ediție gratuită]!");
+    EXPECT_EQ(thanks, L"Vă mulțumim că ați ales Quillo! - 1.38.002 [Ediție gratuită].");
     EXPECT_EQ(ok, L"OK");
     ASSERT_EQ(paragraphs.size(), 5u);
     for (int i = 0; i < 5; ++i) EXPECT_EQ(paragraphs[i], W(TranslatedText(IDC_WELCOME_GROUP + i))) << i;
@@ -158,12 +160,42 @@ TEST_F(InfoDialogsTest, AlreadyRunningNoticeIsTranslated) {
     return Click(dialog, IDOK);
   });
   ASSERT_TRUE(run.finished);
-  EXPECT_EQ(title, L"Quillo! est déjà lancé");
-  EXPECT_EQ(first, L"Quillo! est déjà en cours d'exécution\u00a0!");
+  EXPECT_EQ(title, L"Quillo! est déjà en cours d'exécution");
+  EXPECT_EQ(first, L"Quillo! est déjà en cours d'exécution.");
   EXPECT_EQ(button, L"Quitter");
   ASSERT_EQ(texts.size(), 4u);
   for (int i = 0; i < 4; ++i) EXPECT_EQ(texts[i], W(TranslatedText(IDC_RUNNING_GROUP + i))) << i;
 }
+
+class InfoDialogsInEveryLanguage : public InfoDialogsTest, public ::testing::WithParamInterface<int32_t> {};
+
+// Each dialog's texts in the language in use against its controls; the
+// warning box with the longest warning the program shows.
+TEST_P(InfoDialogsInEveryLanguage, EveryTextFitsItsControl) {
+  Use(GetParam());
+  Char warning[1024];
+  FormatText(warning, 1024, TranslatedText(10004), {kProductWord});
+  const struct {
+    const char* name;
+    std::function<void()> show;
+  } dialogs[] = {
+      {"welcome", ShowWelcome},
+      {"already running", ShowAlreadyRunning},
+      {"warning", [&] { ShowWarningBox(u"FitWarning", warning, nullptr); }},
+  };
+  for (const auto& d : dialogs) {
+    std::string cut = "not shown";
+    const DialogRun run = DriveDialog(d.show, [&](HWND dialog, int) {
+      cut = test::CutCaptions(dialog);
+      return Click(dialog, IDOK);
+    });
+    EXPECT_TRUE(run.seen) << d.name;
+    EXPECT_EQ(cut, "") << d.name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllLanguages, InfoDialogsInEveryLanguage,
+                         ::testing::Values(kGuiRomanian, kGuiEnglish, kGuiItalian, kGuiGerman, kGuiFrench));
 
 class WarningBoxTest : public InfoDialogsTest {
  protected:
@@ -259,7 +291,7 @@ TEST_F(WarningBoxTest, A999CharacterMessageIsShownAnd1000IsRefused) {
   // The template's texts stay; the translated parts are still set.
   EXPECT_EQ(shown_, L"");
   EXPECT_EQ(title_, L"Warning");
-  EXPECT_EQ(never_, L"Never Show This Warning Again");
+  EXPECT_EQ(never_, W(TranslatedText(1028)));
 }
 
 TEST(WarningHelpAddressTest, NamesThePageVersionAndSource) {

@@ -88,7 +88,7 @@ TEST_F(ApplicationMenuTest, HoldsTheItemsInOrderWithTextsOfTheCurrentPack) {
     EXPECT_TRUE(menu[index].submenu.empty()) << index;
   }
   EXPECT_EQ(menu[12].id, 20119u);
-  EXPECT_EQ(menu[12].text, u"Configure Expander...");
+  EXPECT_EQ(menu[12].text, Text(10100));
 
   EXPECT_EQ(menu[2].text, Text(10043));
   ASSERT_EQ(menu[2].submenu.size(), 2u);
@@ -111,12 +111,13 @@ TEST_F(ApplicationMenuTest, HoldsTheItemsInOrderWithTextsOfTheCurrentPack) {
     EXPECT_EQ(menu[14].submenu[i].text, Text(20109 + i));
   }
 
-  EXPECT_EQ(menu[15].text, u"Delay Suggest For:");
-  const char16_t* delays[] = {u"200 ms", u"300 ms", u"400 ms", u"500 ms", u"600 ms", u"700 ms"};
+  EXPECT_EQ(menu[15].text, Text(10101));
   ASSERT_EQ(menu[15].submenu.size(), 6u);
   for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(menu[15].submenu[i].id, 20113u + i);
-    EXPECT_EQ(menu[15].submenu[i].text, delays[i]);
+    EXPECT_EQ(menu[15].submenu[i].text, Text(10102 + i));
+    const std::u16string& delay = menu[15].submenu[i].text;
+    EXPECT_EQ(std::wstring(delay.begin(), delay.end()), std::to_wstring(200 + 100 * i) + L" ms") << i;
   }
 }
 
@@ -167,7 +168,17 @@ TEST_F(ApplicationMenuTest, ChoosingAnInterfaceLanguageRebuildsTheMenuInIt) {
   EXPECT_EQ(menu[0].text, std::u16string(LanguagePacks[kGuiGerman].FindText(10006)));
   EXPECT_NE(menu[0].text, english);
   EXPECT_EQ(CheckedItems(menu)[1], 55003u);
-  EXPECT_EQ(menu[12].text, u"Configure Expander...");  // the literals stay
+  // No item stays in English.
+  const std::vector<Item> englishMenu = [] {
+    CurrentGuiLanguage = kGuiEnglish;
+    std::vector<Item> items = CurrentMenu();
+    CurrentGuiLanguage = kGuiGerman;
+    return items;
+  }();
+  EXPECT_EQ(menu[12].text, std::u16string(LanguagePacks[kGuiGerman].FindText(10100)));
+  EXPECT_NE(menu[12].text, englishMenu[12].text);
+  EXPECT_EQ(menu[15].text, std::u16string(LanguagePacks[kGuiGerman].FindText(10101)));
+  EXPECT_NE(menu[15].text, englishMenu[15].text);
 }
 
 TEST_F(ApplicationMenuTest, StartWithWindowsIsCheckedByTheRunValueAndFlipsIt) {
