@@ -82,10 +82,10 @@ struct ControlSpec {
 TEST_F(SettingsDialogTest, HoldsEveryControlOfItsTemplateWithTranslatedCaptions) {
   const ControlSpec controls[] = {
       {1039, L"Button", BS_GROUPBOX, true, false, {7, 7, 109, 109}, 1039},
-      {1003, L"Button", BS_AUTORADIOBUTTON, true, true, {17, 23, 63, 10}, 1003},
-      {1004, L"Button", BS_AUTORADIOBUTTON, false, true, {17, 48, 63, 10}, 1004},
-      {1005, L"Button", BS_AUTORADIOBUTTON, false, true, {17, 73, 63, 10}, 1005},
-      {1002, L"Button", BS_AUTORADIOBUTTON, false, true, {17, 98, 63, 10}, 1002},
+      {1003, L"Button", BS_AUTORADIOBUTTON, true, true, {17, 23, 92, 10}, 1003},
+      {1004, L"Button", BS_AUTORADIOBUTTON, false, true, {17, 48, 92, 10}, 1004},
+      {1005, L"Button", BS_AUTORADIOBUTTON, false, true, {17, 73, 92, 10}, 1005},
+      {1002, L"Button", BS_AUTORADIOBUTTON, false, true, {17, 98, 92, 10}, 1002},
       {1040, L"Button", BS_GROUPBOX, false, false, {122, 7, 196, 109}, 1040},
       {1006, L"Button", BS_AUTOCHECKBOX, false, true, {129, 23, 181, 10}, 1006},
       {1007, L"Button", BS_AUTOCHECKBOX, false, true, {129, 43, 181, 10}, 1007},
@@ -93,9 +93,9 @@ TEST_F(SettingsDialogTest, HoldsEveryControlOfItsTemplateWithTranslatedCaptions)
       {1008, L"Button", BS_AUTOCHECKBOX, false, true, {129, 79, 181, 10}, 1008},
       {1010, L"Edit", 0, false, true, {129, 93, 181, 15}, 0},
       {1037, L"Button", BS_GROUPBOX, false, false, {7, 119, 109, 56}, 1037},
-      {1012, L"Button", BS_AUTOCHECKBOX, false, true, {17, 132, 33, 10}, 1012},
-      {1013, L"Button", BS_AUTOCHECKBOX, false, true, {17, 146, 35, 10}, 1013},
-      {1014, L"Button", BS_AUTOCHECKBOX, false, true, {17, 160, 28, 10}, 1014},
+      {1012, L"Button", BS_AUTOCHECKBOX, false, true, {17, 132, 92, 10}, 1012},
+      {1013, L"Button", BS_AUTOCHECKBOX, false, true, {17, 146, 92, 10}, 1013},
+      {1014, L"Button", BS_AUTOCHECKBOX, false, true, {17, 160, 92, 10}, 1014},
       {1038, L"Button", BS_GROUPBOX, true, false, {122, 119, 196, 56}, 1038},
       {1015, L"Button", BS_AUTORADIOBUTTON, true, true, {147, 145, 38, 10}, 1015},
       {1017, L"Button", BS_AUTORADIOBUTTON, false, true, {239, 145, 47, 10}, 1017},
@@ -384,7 +384,7 @@ TEST_F(SettingsDialogTest, QuickHelpFollowsThePointerThroughGroupBoxes) {
       {20, 148, 10032},  // Space
       {150, 60, 10026},  // the window-name edit
       {150, 147, 10023}, // English, inside the dictionary group
-      {60, 140, 10024},  // inside the accept group, over no control
+      {112, 150, 10024}, // inside the accept group, over no control
       {150, 286, 10019}, // OK
       {280, 286, 10025}, // Help
       {100, 246, 10024}, // the quick-help text itself
