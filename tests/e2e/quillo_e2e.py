@@ -25,6 +25,8 @@ import time
 import unittest
 
 PATIENCE = 30.0
+# Longer than the double-click time (500 ms by default).
+DOUBLE_CLICK_GAP_S = 0.8
 POLL = 0.2
 FATAL_TITLES = ["Fatal", "Fatal Error", "Fatal Error!", "Invalid Format", "Error"]
 MAIN_WINDOW_CLASS = "_BVK_ONDREL_20071210"
@@ -269,6 +271,7 @@ class Target:
         self.window = window
         self.text_path = text_path
         self.log_path = log_path
+        self._last_click = -DOUBLE_CLICK_GAP_S
 
     def text(self):
         try:
@@ -295,8 +298,14 @@ class Target:
         (Wine drops its foreground after the focus change alone)."""
         subprocess.run(["xdotool", "windowfocus", "--sync", self.window], stdin=subprocess.DEVNULL,
                        capture_output=True, timeout=30)
+        # Two clicks at one spot within the double-click time would select the
+        # word under the pointer, and the next key would replace it.
+        since = time.monotonic() - self._last_click
+        if since < DOUBLE_CLICK_GAP_S:
+            time.sleep(DOUBLE_CLICK_GAP_S - since)
         subprocess.run(["xdotool", "mousemove", "--window", self.window, "300", "200", "click", "1"],
                        stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+        self._last_click = time.monotonic()
 
     def type(self, text, delay_ms=60):
         self.focus()
