@@ -10,6 +10,7 @@
 #include "tapwatch.h"
 #include "resources/resource.h"
 #include "shell/program_texts.h"
+#include "shell/tray_presence.h"
 #include "shell/win32/info_dialogs.h"
 #include "shell/win32/app_menu.h"
 #include "shell/win32/diagnostic_window.h"
@@ -44,16 +45,24 @@ void CreateMainWindow() {
   windowClass.lpszClassName = MainWindowClassName;
   RegisterClassExW(&windowClass);
 
+  TaskbarCreatedMessage();  // registered before the window can receive it
   HWND window = CreateWindowExW(WS_EX_TOPMOST, MainWindowClassName, Wide(ProgramCaption), WS_OVERLAPPEDWINDOW,
                                 CW_USEDEFAULT, CW_USEDEFAULT, 400, 400, nullptr, nullptr, ModuleInstance, nullptr);
   MainWindow = window;
   if (window == nullptr) return;
   SetWindowLongW(window, GWL_EXSTYLE, GetWindowLongW(window, GWL_EXSTYLE) | WS_EX_LAYERED);
   SetLayeredWindowAttributes(window, 0, kMainWindowAlpha, LWA_ALPHA);
+  // Running elevated, the program would otherwise not hear the broadcast of
+  // a shell that runs with normal rights.
+  if (TaskbarCreatedMessage() != 0) ChangeWindowMessageFilterEx(window, TaskbarCreatedMessage(), MSGFLT_ALLOW, nullptr);
   ShowWindow(window, SW_HIDE);
 }
 
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != 0 && message == TaskbarCreatedMessage()) {
+    OnTaskbarCreated();  // a new notification area, without the icon
+    return 0;
+  }
   switch (message) {
     case WM_CREATE:
       AddTrayIcon(window);
