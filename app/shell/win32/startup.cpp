@@ -8,6 +8,7 @@
 #include "common/win32/program_handles.h"
 #include "dictionary/context_table.h"
 #include "dictionary/dictionary.h"
+#include "common/win32/display_scale.h"
 #include "common/win32/win32_platform.h"
 #include "engine/caret_follow.h"
 #include "engine/current_word.h"
@@ -138,6 +139,9 @@ bool RemoveHooks() {
 // The caret locator's thread answers to the main window; without it (a
 // thread that cannot start) the popup places itself as it always could.
 void StartCaretLookups() {
+  // Loads the per-monitor DPI function now: the first placement may come
+  // inside the keyboard hook, which must not load a library.
+  DpiOfWindowMonitor(MainWindow);
   StartCaretLocator(MainWindow);
   SetCaretMovedHandler(OnCaretMoved);
   Win32Platform::SetCaretRequestSink(RequestCaretFromLocator);
