@@ -61,8 +61,8 @@ void OnCaretAnswer(const CaretAnswer& answer) {
   const uint32_t taken = Popup->LatestCaretAnswer().sequence;
   // Sequence numbers wrap: compared as a signed difference.
   if (taken != 0 && static_cast<int32_t>(answer.sequence - taken) <= 0) return;
+  // The diagnostic window shows it at its next paint: every key repaints it.
   Popup->SetCaretAnswer(answer);
-  Os().InvalidateMainWindow(false);
   if (Popup->IsVisible() != 0) Popup->Refresh();
 }
 
