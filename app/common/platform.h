@@ -59,6 +59,32 @@ enum class FileOpenError {
   kOther,     // it may exist: held by another program, access denied, an offline placeholder...
 };
 
+// The hook watchdog's marker: a key event of an unassigned virtual key with
+// this extra-info value, which the live hook swallows.
+inline constexpr uint8_t kWatchdogMarkerVk = 0x97;
+inline constexpr uintptr_t kWatchdogMarkerExtraInfo = 0x514C5744;
+
+// The window that has the foreground and the process that owns it; both 0
+// when no window has it.
+struct ForegroundOwner {
+  uintptr_t window = 0;
+  uint32_t processId = 0;
+};
+
+// The window with the keyboard focus in the foreground thread and its style
+// bits; window 0 when none is known.
+struct FocusedControl {
+  uintptr_t window = 0;
+  uint32_t style = 0;
+};
+
+// A local clock time, for what the diagnostic window reports.
+struct ClockTime {
+  uint16_t hour = 0;
+  uint16_t minute = 0;
+  uint16_t second = 0;
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -150,6 +176,42 @@ class Platform {
   // the foreground window's monitor; 96 where the system cannot tell.
   virtual uint32_t DpiNearPoint(int32_t /*x*/, int32_t /*y*/) { return 96; }
   virtual uint32_t DpiOfForegroundMonitor() { return 96; }
+
+  // --- Typing guard and hook health: password fields, elevated windows, the
+  // process filter's lookup, the hook watchdog. The defaults know nothing
+  // (no foreground, no focus), which guards nothing; platforms that type
+  // into real windows override them.
+  virtual ForegroundOwner ForegroundWindowOwner() { return {}; }
+  // Cheap and safe on the hook's thread: reads only what the window manager
+  // keeps (GetGUIThreadInfo, the window's style).
+  virtual FocusedControl FocusedControlOfForeground() { return {}; }
+  // The focus window's class name; 0 when the window is gone.
+  virtual int WindowClassName(uintptr_t /*window*/, Char* out, int cap) {
+    if (cap > 0) out[0] = 0;
+    return 0;
+  }
+  // File name (without folder) of a process's executable, opened with the
+  // rights elevated processes still grant; false when it cannot be read.
+  virtual bool ProcessImageName(uint32_t /*processId*/, Char* out, int cap) {
+    if (cap > 0) out[0] = 0;
+    return false;
+  }
+  // Mandatory integrity level (the RID: 0x2000 medium, 0x3000 high) of a
+  // process, or of this one; false when it cannot be read.
+  virtual bool ProcessIntegrityLevel(uint32_t /*processId*/, uint32_t* level) {
+    *level = 0;
+    return false;
+  }
+  virtual bool OwnIntegrityLevel(uint32_t* level) {
+    *level = 0;
+    return false;
+  }
+  virtual uint32_t OwnProcessId() { return 0; }
+  // Tick count of the last input the system saw (GetLastInputInfo).
+  virtual uint32_t LastInputTick() { return TickCount(); }
+  // Injects the watchdog's marker key; false when the system refused it.
+  virtual bool SendWatchdogMarker() { return false; }
+  virtual ClockTime LocalClockTime() { return {}; }
 };
 
 // The platform in force. The Win32 program installs the real one before

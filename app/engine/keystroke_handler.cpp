@@ -8,9 +8,11 @@
 #include "engine/expander.h"
 #include "engine/foreground.h"
 #include "engine/held_modifiers.h"
+#include "engine/hook_watchdog.h"
 #include "engine/keyboard.h"
 #include "engine/suggestions.h"
 #include "engine/typing_context.h"
+#include "engine/typing_guard.h"
 #include "popup/smart_popup.h"
 #include "popup/suggestion_slots.h"
 #include "store/settings.h"
@@ -171,6 +173,14 @@ KeyOutcome DecideKeyEvent(const KeyEvent& event) {
   if (vk == kVkSpace) SpaceDown = up ? 0 : 1;
   if (CtrlDown != 0 && SpaceDown != 0) ConfirmCtrlAndSpace(vk);
 
+  // A password field or an elevated window: no word, no popup, no accepting,
+  // expanding, undoing or learning; Escape, Backspace and Ctrl+Space go on
+  // like every key.
+  if (RefreshTypingGuard()) {
+    if (!up) ForgetAccept();
+    return KeyOutcome::kPassOn;
+  }
+
   // Undo: a Backspace right after an accept or an expansion takes it back;
   // any other press (a held Ctrl repeating aside) keeps what was typed.
   if (!up && HasAcceptToUndo()) {
@@ -180,6 +190,7 @@ KeyOutcome DecideKeyEvent(const KeyEvent& event) {
     }
     if (!ctrlRepeat) ForgetAccept();
   }
+
 
   if (CtrlDown != 0 && SpaceDown != 0) {
     Char expansion[kExpansionUnits];
@@ -268,6 +279,13 @@ void NoteKeyForContext(const KeyEvent& event, const Char* wordBefore, KeyOutcome
 }  // namespace
 
 KeyOutcome HandleKeyEvent(const KeyEvent& event) {
+  // The watchdog's own key proves the hook alive; no application sees it,
+  // whatever the settings, and it is no key of the user's.
+  if (event.vkCode == kWatchdogMarkerVk && event.extraInfo == kWatchdogMarkerExtraInfo) {
+    Watchdog().MarkerSeen(event.time);
+    return KeyOutcome::kSwallow;
+  }
+  Watchdog().HookEvent(event.time);
   Char wordBefore[kWordUnits];
   StrCopy(wordBefore, kWordUnits, CurrentWord.text);
   const WindowId targetBefore = LastForegroundWindow();

@@ -6,6 +6,7 @@
 #include "engine/caret_follow.h"
 #include "engine/current_word.h"
 #include "engine/typing_context.h"
+#include "engine/typing_guard.h"
 #include "popup/smart_popup.h"
 #include "popup/suggestion_slots.h"
 #include "store/settings.h"
@@ -55,6 +56,7 @@ void StopShowDelayTimer() {
 }
 
 bool IsSuggestionAllowed() {
+  if (TypingGuarded()) return false;
   PropertiesBag& settings = Settings();
   if (settings.GetInt(u"FilterWindows", 0) == 1) {
     Char title[kTitleUnits];
@@ -65,8 +67,9 @@ bool IsSuggestionAllowed() {
   if (settings.GetInt(u"FilterProcesses", 0) == 1) {
     Char name[kTitleUnits];
     name[0] = 0;
-    // A process that cannot be opened or listed is never excluded.
-    if (Os().ForegroundProcessName(name, kTitleUnits) &&
+    // A process whose name cannot be read is never excluded. The name is
+    // looked up once per foreground window.
+    if (ForegroundProcessNameCached(name, kTitleUnits) &&
         OccursInList(name, u"ProcessNames", u"_proc1.exe;_proc2.exe")) {
       return false;
     }
@@ -116,6 +119,12 @@ void UpdateSuggestions() {
 void OnShowDelayTimer() {
   StopShowDelayTimer();
   if (Popup == nullptr) return;
+  // The foreground may have become a password field or an elevated window
+  // during the wait, without a key reaching the hook.
+  if (RefreshTypingGuard()) {
+    Popup->Hide();
+    return;
+  }
   Popup->Show();
   RequestCaret();
 }

@@ -66,6 +66,7 @@ uint8_t SmartPopup::AlphaForLevel(float level) {
 }
 
 void SmartPopup::FadeStep() {
+  if ((FadeState == FadingIn || FadeState == Shown) && whileShown_ != nullptr) whileShown_();
   if (FadeState == FadingOut) {
     FadeLevel -= fadeIncrement_;
     if (FadeLevel <= 0.0f) {

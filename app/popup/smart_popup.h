@@ -43,7 +43,10 @@ class SmartPopup {
   void SetFontSize(int32_t size);
   void ReleaseFont();
   // One step of the fade; the window's timer calls it every TimerPeriod().
+  // While the popup is fading in or shown, it first calls the watcher set
+  // here (which may hide the popup).
   void FadeStep();
+  void SetWhileShown(void (*watcher)()) { whileShown_ = watcher; }
 
   // Measures, sizes and moves the window: to the caret when there is one and
   // following it is on, else to the middle of the work area. The caret is
@@ -86,6 +89,7 @@ class SmartPopup {
   int32_t Inset() const { return Scaled(1) - 1; }
 
   PopupWindow& window_;
+  void (*whileShown_)() = nullptr;
   float fadeIncrement_ = 1.5f;
   uint32_t timerPeriod_ = 20;
   uint32_t timerId_ = 1;

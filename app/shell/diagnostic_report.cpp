@@ -1,6 +1,7 @@
 #include "shell/diagnostic_report.h"
 
 #include "engine/current_word.h"
+#include "engine/hook_watchdog.h"
 #include "engine/keyboard.h"
 #include "popup/smart_popup.h"
 
@@ -28,6 +29,40 @@ class ReportWriter {
  private:
   DiagnosticReport* report_;
 };
+
+void HookHealthLines(const DiagnosticState& state, ReportWriter& w) {
+  const HookTimeHistogram& times = *state.hookTimes;
+  if (times.Count() == 0) {
+    w.Line(u"Hook time per key: no keys yet", {});
+  } else {
+    constexpr int kUnits = 24;
+    Char median[kUnits], p99[kUnits], maximum[kUnits];
+    FormatMicroseconds(median, kUnits, times.MedianNs());
+    FormatMicroseconds(p99, kUnits, times.PercentileNs(990));
+    FormatMicroseconds(maximum, kUnits, times.MaximumNs());
+    w.Line(u"Hook time per key: median %s, 99th percentile %s, maximum %s",
+           {median, p99, maximum});
+    w.Line(u"Keys over 1 ms: %d of %d",
+           {static_cast<long long>(times.CountOverOneMs()), static_cast<long long>(times.Count())});
+  }
+  if (state.hookReinstalls == 0) {
+    w.Line(u"Hooks re-installed: never", {});
+  } else {
+    Char clock[12];
+    const ClockTime& t = state.lastReinstall;
+    Char h[4], m[4], s[4];
+    auto two = [](Char* out, int v) {
+      out[0] = static_cast<Char>(u'0' + (v / 10) % 10);
+      out[1] = static_cast<Char>(u'0' + v % 10);
+      out[2] = 0;
+    };
+    two(h, t.hour);
+    two(m, t.minute);
+    two(s, t.second);
+    FormatText(clock, 12, u"%s:%s:%s", {h, m, s});
+    w.Line(u"Hooks re-installed: %d times, last at %s", {state.hookReinstalls, clock});
+  }
+}
 
 }  // namespace
 
@@ -68,6 +103,7 @@ void BuildDiagnosticReport(const DiagnosticState& state, DiagnosticReport* repor
     w.Line(u"Password field: %s", {a.password ? u"yes" : u"no"});
     if (state.automationClient != nullptr) w.Line(u"UI Automation client: %s", {state.automationClient});
   }
+  if (state.hookTimes != nullptr) HookHealthLines(state, w);
   w.Line(u"*Close* this window to terminate program!", {}, 30);
 }
 
@@ -95,6 +131,9 @@ void ReportCurrentState(const Keyboard& keyboard, int32_t dictionaryLanguage, Di
   state.caret = os.ForegroundCaret();
   if (Popup != nullptr) state.caretAnswer = Popup->LatestCaretAnswer();
   state.automationClient = automationClient;
+  state.hookTimes = &HookTimes();
+  state.hookReinstalls = Watchdog().ReinstallCount();
+  state.lastReinstall = Watchdog().LastReinstall();
   BuildDiagnosticReport(state, report);
 }
 

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+#include "common/hook_timing.h"
 #include "common/platform.h"
 #include "popup/caret_locator.h"
 
@@ -13,8 +14,8 @@ class Keyboard;
 
 inline constexpr int kReportLineUnits = 256;
 // Title, word, own layout, heading, five fixed lines below the layouts, the
-// caret position, the six lines of the caret locator and the closing hint
-// leave room for 47 layouts.
+// caret position, the six lines of the caret locator, the hook's three lines
+// and the closing hint leave room for 44 layouts.
 inline constexpr int kReportCapacity = 64;
 
 struct ReportLine {
@@ -43,6 +44,11 @@ struct DiagnosticState {
   // whether the UI Automation client exists (null: not known here).
   CaretAnswer caretAnswer;
   const Char* automationClient = nullptr;
+  // The hook's health, in a block of its own above the closing hint: its
+  // time per key and the watchdog's re-installs. Null leaves it out.
+  const HookTimeHistogram* hookTimes = nullptr;
+  int32_t hookReinstalls = 0;
+  ClockTime lastReinstall;
 };
 
 void BuildDiagnosticReport(const DiagnosticState& state, DiagnosticReport* report);

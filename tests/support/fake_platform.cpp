@@ -351,4 +351,34 @@ void FakePlatform::RequestCaretLocation(uint32_t sequence) {
   if (caretRequestForward != nullptr) caretRequestForward(caretRequestContext, sequence);
 }
 
+int FakePlatform::WindowClassName(uintptr_t window, Char* out, int cap) {
+  ++classNameLookups;
+  auto it = windowClasses.find(window);
+  if (it == windowClasses.end()) {
+    if (cap > 0) out[0] = 0;
+    return 0;
+  }
+  return StrCopy(out, cap, it->second.c_str());
+}
+
+bool FakePlatform::ProcessImageName(uint32_t processId, Char* out, int cap) {
+  ++processNameLookups;
+  if (cap > 0) out[0] = 0;
+  auto it = processNames.find(processId);
+  if (it != processNames.end()) {
+    StrCopy(out, cap, it->second.c_str());
+    return true;
+  }
+  if (processId != foregroundProcessId || !foregroundProcessOpens) return false;
+  StrCopy(out, cap, foregroundProcess.c_str());
+  return true;
+}
+
+bool FakePlatform::ProcessIntegrityLevel(uint32_t processId, uint32_t* level) {
+  ++integrityLookups;
+  auto it = integrityLevels.find(processId);
+  *level = it == integrityLevels.end() ? 0 : it->second;
+  return it != integrityLevels.end();
+}
+
 }  // namespace ql::test

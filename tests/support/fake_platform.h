@@ -76,6 +76,26 @@ class FakePlatform : public Platform {
   int immediatePaints = 0;
   std::map<std::u16string, std::vector<uint8_t>> files;
 
+  // --- typing guard and hook health ---
+  // The foreground window and its process. The process-name lookup answers
+  // from processNames, else for foregroundProcessId from foregroundProcess
+  // and foregroundProcessOpens above.
+  uint32_t foregroundProcessId = 4242;
+  FocusedControl focus{0x10020, 0x50010080};  // a plain edit: WS_CHILD | WS_VISIBLE | WS_TABSTOP | ES_AUTOHSCROLL
+  std::map<uintptr_t, std::u16string> windowClasses{{0x10020, u"Edit"}};
+  std::map<uint32_t, std::u16string> processNames;
+  std::map<uint32_t, uint32_t> integrityLevels{{4242, 0x2000}};  // absent: the query fails
+  bool ownIntegrityKnown = true;
+  uint32_t ownIntegrity = 0x2000;
+  uint32_t ownProcessId = 1000;
+  uint32_t lastInputTick = 100000;
+  bool markerAccepted = true;
+  ClockTime clock{23, 41, 7};
+  int processNameLookups = 0;
+  int integrityLookups = 0;
+  int classNameLookups = 0;
+  int markersSent = 0;
+
   // --- time ---
   uint32_t now = 100000;
   // Moves time on by ms, firing every due timer at its due moments (in order),
@@ -141,6 +161,22 @@ class FakePlatform : public Platform {
   bool keysDown[256] = {};
   void SetKeyDown(uint8_t vk, bool down);
   bool IsKeyDown(uint8_t vk) override;
+  ForegroundOwner ForegroundWindowOwner() override { return {foregroundWindow, foregroundProcessId}; }
+  FocusedControl FocusedControlOfForeground() override { return focus; }
+  int WindowClassName(uintptr_t window, Char* out, int cap) override;
+  bool ProcessImageName(uint32_t processId, Char* out, int cap) override;
+  bool ProcessIntegrityLevel(uint32_t processId, uint32_t* level) override;
+  bool OwnIntegrityLevel(uint32_t* level) override {
+    *level = ownIntegrityKnown ? ownIntegrity : 0;
+    return ownIntegrityKnown;
+  }
+  uint32_t OwnProcessId() override { return ownProcessId; }
+  uint32_t LastInputTick() override { return lastInputTick; }
+  bool SendWatchdogMarker() override {
+    ++markersSent;
+    return markerAccepted;
+  }
+  ClockTime LocalClockTime() override { return clock; }
 
   // Unicode typing.
   void SendUnicode(const Char* units, int count) override;

@@ -8,6 +8,7 @@
 #include "common/win32/program_handles.h"
 #include "common/win32/win32_platform.h"
 #include "engine/current_word.h"
+#include "engine/typing_guard.h"
 #include "store/properties_bag.h"
 
 namespace ql {
@@ -128,6 +129,53 @@ TEST_F(RealPlatform, ForegroundQueriesDescribeTheWindowInFront) {
   EXPECT_LE(caret.y, edit.bottom);
 
   EXPECT_EQ(platform_.ForegroundKeyboardLayout(), platform_.ThreadKeyboardLayout());
+}
+
+TEST_F(RealPlatform, TheGuardsLookupsSeeThePasswordStyleTheOwnerAndItsIntegrity) {
+  ForegroundProbe probe;
+  ASSERT_TRUE(probe.BringToFront());
+  HWND password = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_PASSWORD, 10, 120, 300, 24,
+                                  GetParent(probe.edit()), nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_NE(password, nullptr);
+
+  const ForegroundOwner owner = platform_.ForegroundWindowOwner();
+  EXPECT_EQ(owner.window, reinterpret_cast<uintptr_t>(GetForegroundWindow()));
+  EXPECT_EQ(owner.processId, GetCurrentProcessId());
+  EXPECT_EQ(platform_.OwnProcessId(), GetCurrentProcessId());
+
+  FocusedControl focus = platform_.FocusedControlOfForeground();
+  EXPECT_EQ(focus.window, reinterpret_cast<uintptr_t>(probe.edit()));
+  EXPECT_EQ(focus.style & ES_PASSWORD, 0u);
+  SetFocus(password);
+  focus = platform_.FocusedControlOfForeground();
+  EXPECT_EQ(focus.window, reinterpret_cast<uintptr_t>(password));
+  EXPECT_NE(focus.style & ES_PASSWORD, 0u);
+  Char className[64];
+  EXPECT_GT(platform_.WindowClassName(focus.window, className, 64), 0);
+  EXPECT_TRUE(IsPasswordControl(focus.style, className)) << lstrlenW(Wide(className));
+  DestroyWindow(password);
+  EXPECT_EQ(platform_.WindowClassName(focus.window, className, 64), 0) << "a destroyed window has no class";
+
+  Char name[256];
+  ASSERT_TRUE(platform_.ProcessImageName(GetCurrentProcessId(), name, 256));
+  EXPECT_EQ(lstrcmpiW(Wide(name), L"wine_platform_test.exe"), 0);
+  Char small[8];
+  EXPECT_TRUE(platform_.ProcessImageName(GetCurrentProcessId(), small, 8));
+  EXPECT_EQ(StrLen(small), 7);
+
+  uint32_t own = 0;
+  uint32_t level = 0;
+  ASSERT_TRUE(platform_.OwnIntegrityLevel(&own));
+  EXPECT_GE(own, 0x1000u);
+  ASSERT_TRUE(platform_.ProcessIntegrityLevel(GetCurrentProcessId(), &level));
+  EXPECT_EQ(level, own);
+  // A process id no process has: cannot be opened.
+  EXPECT_FALSE(platform_.ProcessIntegrityLevel(0xFFFFFFF0u, &level));
+  EXPECT_FALSE(platform_.ProcessImageName(0xFFFFFFF0u, name, 256));
+
+  LASTINPUTINFO input{sizeof(input), 0};
+  ASSERT_TRUE(GetLastInputInfo(&input));
+  EXPECT_EQ(platform_.LastInputTick(), input.dwTime);
 }
 
 TEST_F(RealPlatform, WorkAreasComeFromTheMonitorNearest) {

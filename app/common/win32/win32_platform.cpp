@@ -23,6 +23,8 @@ static_assert(sizeof(HKL) == sizeof(uintptr_t), "layout handles travel as uintpt
 Win32Platform* g_timerOwner = nullptr;
 void (*g_caretRequestSink)(uint32_t) = nullptr;
 
+constexpr DWORD kImagePathUnits = 1024;
+
 // Thread timers have no window, so the callback is found by the timer's id.
 VOID CALLBACK TimerTrampoline(HWND, UINT, UINT_PTR id, DWORD) {
   if (g_timerOwner != nullptr) g_timerOwner->FireTimer(id);
@@ -153,18 +155,7 @@ bool Win32Platform::ForegroundProcessName(Char* out, int cap) {
   DWORD processId = 0;
   ForegroundThread(&processId);
   if (processId == 0) return false;
-  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
-  if (process == nullptr) return false;
-  bool found = false;
-  HMODULE module = nullptr;
-  DWORD needed = 0;
-  if (EnumProcessModules(process, &module, sizeof(module), &needed) && needed >= sizeof(module)) {
-    DWORD length = GetModuleBaseNameW(process, module, Wide(out), static_cast<DWORD>(cap));
-    Terminate(out, cap, static_cast<int>(length));
-    found = length > 0;
-  }
-  CloseHandle(process);
-  return found;
+  return ProcessImageName(processId, out, cap);
 }
 
 CaretInfo Win32Platform::ForegroundCaret() {
@@ -280,6 +271,120 @@ bool Win32Platform::FlushFile(FileHandle file) {
 uintptr_t Win32Platform::ForegroundWindowHandle() { return reinterpret_cast<uintptr_t>(GetForegroundWindow()); }
 
 bool Win32Platform::IsKeyDown(uint8_t vk) { return (GetAsyncKeyState(vk) & 0x8000) != 0; }
+// --- Typing guard and hook health ---
+
+ForegroundOwner Win32Platform::ForegroundWindowOwner() {
+  ForegroundOwner owner;
+  HWND foreground = GetForegroundWindow();
+  if (foreground == nullptr) return owner;
+  DWORD processId = 0;
+  if (GetWindowThreadProcessId(foreground, &processId) == 0) return owner;  // gone meanwhile
+  owner.window = reinterpret_cast<uintptr_t>(foreground);
+  owner.processId = processId;
+  return owner;
+}
+
+FocusedControl Win32Platform::FocusedControlOfForeground() {
+  FocusedControl focus;
+  GUITHREADINFO info{};
+  info.cbSize = sizeof(info);
+  const DWORD thread = ForegroundThread(nullptr);
+  if (thread == 0 || !GetGUIThreadInfo(thread, &info) || info.hwndFocus == nullptr) return focus;
+  // A window destroyed after the first call answers 0, which is no password.
+  focus.window = reinterpret_cast<uintptr_t>(info.hwndFocus);
+  focus.style = static_cast<uint32_t>(GetWindowLongPtrW(info.hwndFocus, GWL_STYLE));
+  return focus;
+}
+
+int Win32Platform::WindowClassName(uintptr_t window, Char* out, int cap) {
+  if (cap <= 0) return 0;
+  const int length = GetClassNameW(reinterpret_cast<HWND>(window), Wide(out), cap);
+  Terminate(out, cap, length);
+  return StrLen(out);
+}
+
+bool Win32Platform::ProcessImageName(uint32_t processId, Char* out, int cap) {
+  if (cap <= 0) return false;
+  out[0] = 0;
+  // The limited right is what elevated and protected processes still grant.
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (process == nullptr) return false;
+  wchar_t path[kImagePathUnits];
+  DWORD length = kImagePathUnits;
+  const bool read = QueryFullProcessImageNameW(process, 0, path, &length) != 0 && length > 0;
+  CloseHandle(process);
+  if (!read) return false;
+  path[length < kImagePathUnits ? length : kImagePathUnits - 1] = 0;
+  const wchar_t* name = path;
+  for (const wchar_t* p = path; *p != 0; ++p) {
+    if (*p == L'\\' || *p == L'/') name = p + 1;
+  }
+  StrCopy(out, cap, Utf16(name));
+  return out[0] != 0;
+}
+
+namespace {
+
+bool TokenIntegrity(HANDLE process, uint32_t* level) {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return false;
+  // TOKEN_MANDATORY_LABEL and the SID it points to, in one fixed buffer.
+  alignas(8) BYTE buffer[128];
+  DWORD size = 0;
+  bool found = false;
+  if (GetTokenInformation(token, TokenIntegrityLevel, buffer, sizeof(buffer), &size)) {
+    const auto* label = reinterpret_cast<const TOKEN_MANDATORY_LABEL*>(buffer);
+    PSID sid = label->Label.Sid;
+    if (sid != nullptr && IsValidSid(sid) && *GetSidSubAuthorityCount(sid) > 0) {
+      *level = *GetSidSubAuthority(sid, static_cast<DWORD>(*GetSidSubAuthorityCount(sid) - 1));
+      found = true;
+    }
+  }
+  CloseHandle(token);
+  return found;
+}
+
+}  // namespace
+
+bool Win32Platform::ProcessIntegrityLevel(uint32_t processId, uint32_t* level) {
+  *level = 0;
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (process == nullptr) return false;
+  const bool found = TokenIntegrity(process, level);
+  CloseHandle(process);
+  return found;
+}
+
+bool Win32Platform::OwnIntegrityLevel(uint32_t* level) {
+  *level = 0;
+  return TokenIntegrity(GetCurrentProcess(), level);
+}
+
+uint32_t Win32Platform::OwnProcessId() { return GetCurrentProcessId(); }
+
+uint32_t Win32Platform::LastInputTick() {
+  LASTINPUTINFO info{};
+  info.cbSize = sizeof(info);
+  if (!GetLastInputInfo(&info)) return GetTickCount();  // as if just now: the hook is then proved, not trusted
+  return info.dwTime;
+}
+
+bool Win32Platform::SendWatchdogMarker() {
+  // A key-up alone: should a dead hook let it through, an application sees
+  // the release of a key that no keyboard has, and nothing stays pressed.
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = kWatchdogMarkerVk;
+  input.ki.dwFlags = KEYEVENTF_KEYUP;
+  input.ki.dwExtraInfo = kWatchdogMarkerExtraInfo;
+  return SendInput(1, &input, sizeof(input)) == 1;
+}
+
+ClockTime Win32Platform::LocalClockTime() {
+  SYSTEMTIME now;
+  GetLocalTime(&now);
+  return ClockTime{now.wHour, now.wMinute, now.wSecond};
+}
 
 void Win32Platform::SendUnicode(const Char* units, int count) {
   // One call for the whole run, so that no other input comes between the two

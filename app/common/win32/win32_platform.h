@@ -54,6 +54,17 @@ class Win32Platform : public Platform {
   // --- target changes and the physical keys ---
   uintptr_t ForegroundWindowHandle() override;
   bool IsKeyDown(uint8_t vk) override;
+  // Typing guard and hook health.
+  ForegroundOwner ForegroundWindowOwner() override;
+  FocusedControl FocusedControlOfForeground() override;
+  int WindowClassName(uintptr_t window, Char* out, int cap) override;
+  bool ProcessImageName(uint32_t processId, Char* out, int cap) override;
+  bool ProcessIntegrityLevel(uint32_t processId, uint32_t* level) override;
+  bool OwnIntegrityLevel(uint32_t* level) override;
+  uint32_t OwnProcessId() override;
+  uint32_t LastInputTick() override;
+  bool SendWatchdogMarker() override;
+  ClockTime LocalClockTime() override;
 
   // Unicode typing.
   void SendUnicode(const Char* units, int count) override;

@@ -14,6 +14,7 @@
 #include "shell/win32/info_dialogs.h"
 #include "shell/win32/app_menu.h"
 #include "shell/win32/diagnostic_window.h"
+#include "shell/win32/hook_health.h"
 #include "shell/win32/tray.h"
 #include "store/settings.h"
 
@@ -98,6 +99,12 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (LatestCaretAnswer(&answer)) OnCaretAnswer(answer);
       return 0;
     }
+    case WM_POWERBROADCAST:
+      OnPowerBroadcast(wParam);
+      return TRUE;
+    case WM_WTSSESSION_CHANGE:
+      OnSessionChange(wParam);
+      return 0;
     case WM_INPUTLANGCHANGE:
       // Accepted suggestions are typed through this thread's layout, which
       // has just changed; the diagnostic report names it.

@@ -14,7 +14,9 @@
 #include "engine/current_word.h"
 #include "engine/foreground.h"
 #include "engine/typing_context.h"
+#include "engine/typing_guard.h"
 #include "engine/win32/keystroke_callback.h"
+#include "popup/smart_popup.h"
 #include "popup/suggestion_slots.h"
 #include "popup/win32/caret_service.h"
 #include "popup/win32/popup_window_win32.h"
@@ -29,6 +31,7 @@
 #include "shell/win32/diagnostic_window.h"
 #include "engine/win32/click_watch.h"
 #include "engine/win32/foreground_watch.h"
+#include "shell/win32/hook_health.h"
 #include "shell/win32/info_dialogs.h"
 #include "shell/win32/main_window.h"
 #include "shell/win32/registry.h"
@@ -41,9 +44,6 @@ namespace {
 constexpr int kMessageUnits = 1024;
 constexpr int kExitAlreadyRunning = 1001;
 constexpr int kExitHookFailure = 1;
-
-HHOOK KeyboardHook = nullptr;
-HHOOK MouseHook = nullptr;
 
 void LoadSettings() {
   BuildDataFilePath(SettingsFilePath, kSettingsPathUnits, u"config.dat");
@@ -191,6 +191,9 @@ int RunProgram(HINSTANCE instance) {
   CreateDictionary(Settings().GetInt(u"Language", 9), Settings().GetInt(u"LearnModeOn", 0), CurrentWord.text);
   LoadWordPairs();
   CreateSmartPopup(instance);
+  // An elevated window that takes the foreground while the popup is up
+  // hides it, although its keys never reach the hook.
+  Popup->SetWhileShown(CheckForegroundGuard);
   CreateSuggestionSlots();
   CreateMainWindow();
   StartCaretLookups();
@@ -206,8 +209,12 @@ int RunProgram(HINSTANCE instance) {
   InstallClickWatch();
   AddForegroundListener(ForgetPreviousWordOnNewTarget);
   InstallForegroundWatch();
+  // The typing guard looks at a new foreground at once, before a key arrives.
+  AddForegroundListener([](WindowId) { CheckForegroundGuard(); });
+  StartHookHealth(MainWindow);
   ShowDiagnosticWindowIfAsked();
   WPARAM exitCode = RunMessageLoop();
+  StopHookHealth(MainWindow);
   RemoveForegroundWatch();
   RemoveClickWatch();
 

@@ -12,9 +12,11 @@
 
 #include "dictionary/dictionary.h"
 #include "engine/current_word.h"
+#include "engine/hook_watchdog.h"
 #include "engine/keyboard.h"
 #include "engine/keystroke_handler.h"
 #include "engine/suggestions.h"
+#include "engine/typing_guard.h"
 #include "popup/smart_popup.h"
 #include "popup/suggestion_slots.h"
 #include "store/settings.h"
@@ -132,11 +134,14 @@ class HandlerFixture {
     ClearWord();
     CtrlDown = 0;
     SpaceDown = 0;
+    ForgetForegroundFacts();
+    Watchdog().Start(os.now);
   }
   ~HandlerFixture() {
     ResetWord();
     os.Advance(1000);  // lets a pending show timer go
     FreeSuggestionSlots();
+    ForgetForegroundFacts();
     Popup = nullptr;
     delete Dictionary;
     Dictionary = nullptr;

@@ -6,6 +6,7 @@
 #include "dictionary/dictionary.h"
 #include "engine/current_word.h"
 #include "engine/suggestions.h"
+#include "engine/typing_guard.h"
 #include "popup/smart_popup.h"
 #include "popup/suggestion_slots.h"
 #include "store/settings.h"
@@ -54,8 +55,10 @@ class SuggestionsTest : public ::testing::Test {
     CtrlDown = 0;
     SpaceDown = 0;
     ShowDelayTimer = 0;
+    ForgetForegroundFacts();
   }
   void TearDown() override {
+    ForgetForegroundFacts();
     Popup = nullptr;
     FreeSuggestionSlots();
     delete Dictionary;
@@ -267,6 +270,7 @@ TEST_F(SuggestionsTest, TheProcessFilterExcludesByExecutableNameUnlessTheProcess
   os.foregroundTitle = u"Document1 - Word";
   for (const auto& c : cases) {
     Settings().SetInt(u"FilterProcesses", c.filter);
+    ++os.foregroundWindow;  // the name is looked up once per window
     os.foregroundProcess = c.process;
     os.foregroundProcessOpens = c.opens;
     ResetWord();

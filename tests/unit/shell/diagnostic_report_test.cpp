@@ -131,7 +131,9 @@ TEST(DiagnosticReport, IsTakenFromThePlatformTheKeyboardAndTheCurrentWord) {
       {190, u"Current selected dictionary: English"},
       {210, u"Caret DETECTED!"},
       {230, u"Caret position: X=33, Y=44"},
-      {260, u"*Close* this window to terminate program!"},
+      {250, u"Hook time per key: no keys yet"},
+      {270, u"Hooks re-installed: never"},
+      {300, u"*Close* this window to terminate program!"},
   };
   EXPECT_EQ(lines, expected);
 
@@ -169,6 +171,29 @@ TEST(DiagnosticReport, TheCaretLocatorsAnswerFollowsTheCaretLines) {
       {300, u"*Close* this window to terminate program!"},
   };
   EXPECT_EQ(tail, expected);
+}
+
+TEST(DiagnosticReport, HookHealthShowsTimesSlowKeysAndTheLastReinstallAboveTheClosingHint) {
+  HookTimeHistogram times;
+  for (uint64_t us = 1; us <= 99; ++us) times.Record(us * 1000);
+  times.Record(2500000);  // one key of 2.5 ms
+  DiagnosticState state;
+  state.hookTimes = &times;
+  state.hookReinstalls = 2;
+  state.lastReinstall = ClockTime{9, 5, 7};
+  DiagnosticReport report;
+  BuildDiagnosticReport(state, &report);
+  const std::vector<Line> lines = Lines(report);
+  ASSERT_GE(lines.size(), 4u);
+  const size_t n = lines.size();
+  // The median is the 50th of 100 values (50 us), the 99th percentile the
+  // 99th (99 us), each as the middle of its bucket: 49152-50175 ns and
+  // 98304-100351 ns.
+  EXPECT_EQ(lines[n - 4].text, u"Hook time per key: median 49.7 us, 99th percentile 99.3 us, maximum 2500.0 us");
+  EXPECT_EQ(lines[n - 3].text, u"Keys over 1 ms: 1 of 100");
+  EXPECT_EQ(lines[n - 2].text, u"Hooks re-installed: 2 times, last at 09:05:07");
+  EXPECT_EQ(lines[n - 1].y, lines[n - 2].y + 30);
+  EXPECT_EQ(lines[n - 4].y, lines[n - 5].y + 20);
 }
 
 }  // namespace

@@ -1,0 +1,106 @@
+#include "engine/hook_watchdog.h"
+
+namespace ql {
+
+namespace {
+
+constexpr uintptr_t kWatchdogRequestedId = 10060;
+
+bool Later(uint32_t a, uint32_t b, uint32_t by) { return static_cast<int32_t>(a - b) > static_cast<int32_t>(by); }
+
+uintptr_t g_timer = 0;
+ReinstallHooksFn g_reinstall = nullptr;
+
+void RunCheck() {
+  HookWatchdog& dog = Watchdog();
+  Platform& os = Os();
+  switch (dog.Check(os.TickCount(), os.LastInputTick())) {
+    case WatchdogAction::kNothing:
+      break;
+    case WatchdogAction::kSendMarker: {
+      const uint32_t now = os.TickCount();
+      dog.MarkerSent(now, os.SendWatchdogMarker());
+      break;
+    }
+    case WatchdogAction::kReinstall: {
+      const bool ok = g_reinstall != nullptr && g_reinstall();
+      dog.Reinstalled(ok, os.LocalClockTime());
+      break;
+    }
+  }
+}
+
+}  // namespace
+
+void HookWatchdog::Start(uint32_t now) {
+  *this = HookWatchdog{};
+  lastHookEvent_ = now;
+}
+
+void HookWatchdog::HookEvent(uint32_t eventTick) {
+  if (static_cast<int32_t>(eventTick - lastHookEvent_) > 0) lastHookEvent_ = eventTick;
+}
+
+void HookWatchdog::MarkerSeen(uint32_t eventTick) {
+  HookEvent(eventTick);
+  seen_ = true;
+  ++markersSeen_;
+}
+
+WatchdogAction HookWatchdog::Check(uint32_t now, uint32_t lastInputTick) {
+  if (awaiting_) {
+    if (seen_) {
+      awaiting_ = false;  // alive
+    } else if (!Later(now, sentAt_, kMarkerWaitMs - 1)) {
+      return WatchdogAction::kNothing;  // sent just now (a wake): give it until the next check
+    } else {
+      awaiting_ = false;
+      return WatchdogAction::kReinstall;
+    }
+  }
+  if (wake_ || Later(lastInputTick, lastHookEvent_, kMarginMs)) {
+    wake_ = false;
+    return WatchdogAction::kSendMarker;
+  }
+  return WatchdogAction::kNothing;
+}
+
+void HookWatchdog::MarkerSent(uint32_t now, bool sent) {
+  awaiting_ = sent;
+  seen_ = false;
+  sentAt_ = now;
+}
+
+void HookWatchdog::Reinstalled(bool ok, ClockTime when) {
+  if (ok) {
+    ++reinstalls_;
+    lastReinstall_ = when;
+  }
+  // Either way the next check proves the hooks with a fresh marker.
+  wake_ = true;
+}
+
+HookWatchdog& Watchdog() {
+  static HookWatchdog dog;
+  return dog;
+}
+
+void StartHookWatchdog(ReinstallHooksFn reinstall) {
+  StopHookWatchdog();
+  g_reinstall = reinstall;
+  Watchdog().Start(Os().TickCount());
+  g_timer = Os().SetThreadTimer(kWatchdogRequestedId, HookWatchdog::kCheckEveryMs, RunCheck);
+}
+
+void StopHookWatchdog() {
+  if (g_timer != 0) Os().KillThreadTimer(g_timer);
+  g_timer = 0;
+  g_reinstall = nullptr;
+}
+
+void WakeHookWatchdog() {
+  Watchdog().Wake();
+  if (g_timer != 0) RunCheck();
+}
+
+}  // namespace ql

@@ -1,0 +1,172 @@
+// The hook watchdog's decisions on tick counts, and the whole loop with the
+// fake platform: the timer, the marker through the keystroke handler, the
+// re-install.
+#include <gtest/gtest.h>
+
+#include "engine/hook_watchdog.h"
+#include "handler_fixture.h"
+
+namespace ql {
+namespace {
+
+using A = WatchdogAction;
+
+TEST(HookWatchdogDecisions, InputTheHookDidNotSeeSendsAMarkerAndOnlyAMissingMarkerMeansReinstall) {
+  const uint32_t t0 = 0xFFFFF000u;  // the tick counter wraps during the test
+  const struct {
+    const char* name;
+    uint32_t lastHookEvent;  // after t0
+    uint32_t lastInput;      // after t0
+    A action;
+  } cases[] = {
+      {"idle system", 500, 400, A::kNothing},
+      {"input the hook saw", 3000, 3000, A::kNothing},
+      {"input within the margin", 3000, 3000 + HookWatchdog::kMarginMs, A::kNothing},
+      {"input beyond the margin", 3000, 3001 + HookWatchdog::kMarginMs, A::kSendMarker},
+      {"no key since start, recent input", 0, 5000, A::kSendMarker},
+  };
+  for (const auto& c : cases) {
+    HookWatchdog dog;
+    dog.Start(t0);
+    if (c.lastHookEvent != 0) dog.HookEvent(t0 + c.lastHookEvent);
+    EXPECT_EQ(dog.Check(t0 + 6000, t0 + c.lastInput), c.action) << c.name;
+  }
+}
+
+TEST(HookWatchdogDecisions, AfterTheMarkerTheNextCheckTellsALiveHookFromADeadOne) {
+  for (bool seen : {true, false}) {
+    HookWatchdog dog;
+    dog.Start(100);
+    ASSERT_EQ(dog.Check(4000, 3900), A::kSendMarker);
+    dog.MarkerSent(4000, true);
+    EXPECT_TRUE(dog.AwaitingMarker());
+    if (seen) dog.MarkerSeen(4010);
+    EXPECT_EQ(dog.Check(6000, 4005), seen ? A::kNothing : A::kReinstall) << seen;
+    EXPECT_FALSE(dog.AwaitingMarker());
+    if (!seen) {
+      dog.Reinstalled(true, ClockTime{1, 2, 3});
+      EXPECT_EQ(dog.ReinstallCount(), 1);
+      EXPECT_EQ(dog.LastReinstall().second, 3);
+      // The new hooks are proved at once, whatever the times.
+      EXPECT_EQ(dog.Check(8000, 4005), A::kSendMarker);
+    } else {
+      EXPECT_EQ(dog.Check(8000, 4005), A::kNothing) << "the marker's own input sent another";
+    }
+  }
+}
+
+TEST(HookWatchdogDecisions, ResumeAndUnlockCheckAtOnceAndAMarkerSentJustBeforeACheckGetsItsTime) {
+  HookWatchdog dog;
+  dog.Start(100);
+  dog.HookEvent(5000);
+  EXPECT_EQ(dog.Check(6000, 4000), A::kNothing);
+  dog.Wake();
+  EXPECT_EQ(dog.Check(6100, 4000), A::kSendMarker);
+  dog.MarkerSent(6100, true);
+  EXPECT_EQ(dog.Check(6500, 4000), A::kNothing) << "400 ms is not long enough for a verdict";
+  EXPECT_EQ(dog.Check(6100 + HookWatchdog::kMarkerWaitMs, 4000), A::kReinstall);
+}
+
+TEST(HookWatchdogDecisions, AMarkerTheSystemRefusedIsNotWaitedFor) {
+  HookWatchdog dog;
+  dog.Start(100);
+  dog.Wake();
+  ASSERT_EQ(dog.Check(200, 100), A::kSendMarker);
+  dog.MarkerSent(200, false);  // the secure desktop is up
+  EXPECT_EQ(dog.Check(5000, 100), A::kNothing);
+  EXPECT_EQ(dog.ReinstallCount(), 0);
+}
+
+int g_reinstalls = 0;
+bool g_reinstallWorks = true;
+bool CountReinstall() {
+  ++g_reinstalls;
+  return g_reinstallWorks;
+}
+
+// The loop as the program runs it: a live hook is the keystroke handler.
+class WatchdogLoop : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_reinstalls = 0;
+    g_reinstallWorks = true;
+    StartHookWatchdog(CountReinstall);
+  }
+  void TearDown() override { StopHookWatchdog(); }
+
+  // What a live hook does with the marker the fake "sent".
+  KeyOutcome DeliverMarker() {
+    return HandleKeyEvent(KeyEvent{kWatchdogMarkerVk, 0, kLlkhfInjected | kLlkhfUp, f.os.now, kWatchdogMarkerExtraInfo});
+  }
+
+  test::HandlerFixture f;
+};
+
+TEST_F(WatchdogLoop, AnIdleSystemGetsNoMarker) {
+  f.os.Advance(60000);
+  EXPECT_EQ(f.os.markersSent, 0);
+  EXPECT_EQ(g_reinstalls, 0);
+}
+
+TEST_F(WatchdogLoop, ALiveHookSwallowsAndRecordsTheMarkerEvenWhenSwitchedOff) {
+  Settings().SetInt(u"ApplicationEnabled", 0);
+  f.os.lastInputTick = f.os.now + 1500;
+  f.os.Advance(HookWatchdog::kCheckEveryMs);
+  ASSERT_EQ(f.os.markersSent, 1);
+  EXPECT_EQ(DeliverMarker(), KeyOutcome::kSwallow);
+  EXPECT_EQ(Watchdog().MarkersSeen(), 1u);
+  f.os.Advance(3 * HookWatchdog::kCheckEveryMs);
+  EXPECT_EQ(g_reinstalls, 0);
+  EXPECT_EQ(f.os.markersSent, 1);
+  // The same key without the extra info is an ordinary key.
+  EXPECT_EQ(HandleKeyEvent(KeyEvent{kWatchdogMarkerVk, 0, kLlkhfUp, f.os.now, 0}), KeyOutcome::kPassOn);
+  Settings().SetInt(u"ApplicationEnabled", 1);
+}
+
+TEST_F(WatchdogLoop, ADeadHookIsReinstalledCountedAndProvedAgain) {
+  f.os.lastInputTick = f.os.now + 1500;  // the user typed; the hook saw nothing
+  f.os.Advance(2 * HookWatchdog::kCheckEveryMs);
+  EXPECT_EQ(f.os.markersSent, 1);
+  EXPECT_EQ(g_reinstalls, 1);
+  EXPECT_EQ(Watchdog().ReinstallCount(), 1);
+  EXPECT_EQ(Watchdog().LastReinstall().minute, 41);
+  // The next check sends a marker to the new hooks; this one is alive.
+  f.os.Advance(HookWatchdog::kCheckEveryMs);
+  EXPECT_EQ(f.os.markersSent, 2);
+  DeliverMarker();
+  f.os.Advance(5 * HookWatchdog::kCheckEveryMs);
+  EXPECT_EQ(g_reinstalls, 1);
+}
+
+TEST_F(WatchdogLoop, AFailedReinstallIsNotCountedAndTriedAgain) {
+  g_reinstallWorks = false;
+  f.os.lastInputTick = f.os.now + 1500;
+  f.os.Advance(4 * HookWatchdog::kCheckEveryMs);
+  EXPECT_EQ(g_reinstalls, 2);
+  EXPECT_EQ(Watchdog().ReinstallCount(), 0);
+}
+
+TEST_F(WatchdogLoop, ResumeAndUnlockSendTheMarkerAtOnce) {
+  WakeHookWatchdog();
+  EXPECT_EQ(f.os.markersSent, 1);
+  DeliverMarker();
+  f.os.Advance(3 * HookWatchdog::kCheckEveryMs);
+  EXPECT_EQ(g_reinstalls, 0);
+  EXPECT_EQ(f.os.markersSent, 1);
+}
+
+TEST_F(WatchdogLoop, EveryKeyTheHookSeesCountsAsSeenInput) {
+  for (bool hookSawIt : {true, false}) {
+    StartHookWatchdog(CountReinstall);
+    f.os.markersSent = 0;
+    f.os.Advance(1500);
+    f.os.lastInputTick = f.os.now;
+    // Stamped with the input's time, as the system stamps the record.
+    if (hookSawIt) HandleKeyEvent(KeyEvent{'A', 0x1E, kLlkhfInjected, f.os.now, 0});
+    f.os.Advance(HookWatchdog::kCheckEveryMs);
+    EXPECT_EQ(f.os.markersSent, hookSawIt ? 0 : 1);
+  }
+}
+
+}  // namespace
+}  // namespace ql

@@ -1,0 +1,263 @@
+// Password fields and elevated windows: every key passes on, nothing is
+// shown, typed, expanded or learned, and typing returns to normal once the
+// focus or the foreground moves on. The foreground lookups are cached per
+// window and per process.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "handler_fixture.h"
+
+namespace ql {
+namespace {
+
+using test::FakePlatform;
+using test::HandlerFixture;
+using test::Key;
+using test::KeyOf;
+using test::kCtrl;
+using test::kDown;
+using test::kEnter;
+using test::kEscape;
+using test::kSpace;
+using test::kTab;
+using test::kUp;
+
+constexpr uint32_t kEsPassword = 0x20;
+constexpr uintptr_t kPasswordEdit = 0x10030;
+
+void FocusPasswordEdit(FakePlatform& os) {
+  os.windowClasses[kPasswordEdit] = u"Edit";
+  os.focus = FocusedControl{kPasswordEdit, 0x50010000 | kEsPassword};
+}
+
+void ForegroundElevated(FakePlatform& os) {
+  os.foregroundWindow = 0x20010;
+  os.foregroundProcessId = 777;
+  os.integrityLevels[777] = 0x3000;
+}
+
+struct GuardCase {
+  const char* name;
+  std::function<void(HandlerFixture&)> enter;
+};
+
+const GuardCase kGuards[] = {
+    {"ES_PASSWORD edit", [](HandlerFixture& f) { FocusPasswordEdit(f.os); }},
+    {"rich edit with ES_PASSWORD",
+     [](HandlerFixture& f) {
+       f.os.windowClasses[kPasswordEdit] = u"RichEdit20W";
+       f.os.focus = FocusedControl{kPasswordEdit, kEsPassword};
+     }},
+    {"accessible password",
+     [](HandlerFixture& f) { SetAccessiblePasswordFocus(f.os.focus.window, true); }},
+    {"high integrity", [](HandlerFixture& f) { ForegroundElevated(f.os); }},
+    {"integrity query fails",
+     [](HandlerFixture& f) {
+       ForegroundElevated(f.os);
+       f.os.integrityLevels.erase(777);
+     }},
+};
+
+TEST(TypingGuardTest, EveryKeyPassesOnAndNothingIsShownTypedExpandedOrLearned) {
+  for (const GuardCase& g : kGuards) {
+    SCOPED_TRACE(g.name);
+    HandlerFixture f(1);
+    f.patterns.SetText(u"the", u"expanded");
+    g.enter(f);
+    const int32_t before = f.Frequency(u"the");
+    for (char c : std::string("the")) EXPECT_EQ(f.Tap(KeyOf(c)), KeyOutcome::kPassOn);
+    EXPECT_EQ(f.Word(), u"");
+    f.os.Advance(600);
+    EXPECT_EQ(f.popup.IsVisible(), 0);
+    for (Key k : {kUp, kDown, kEnter, kTab, kEscape, kSpace}) EXPECT_EQ(f.Tap(k), KeyOutcome::kPassOn);
+    EXPECT_EQ(f.Press(kCtrl), KeyOutcome::kPassOn);
+    EXPECT_EQ(f.Press(kSpace), KeyOutcome::kPassOn);  // Ctrl+Space: no expansion
+    f.Release(kSpace);
+    f.Release(kCtrl);
+    f.os.Advance(600);
+    EXPECT_EQ(f.popup.IsVisible(), 0);
+    EXPECT_EQ(f.TakeTyped(), u"");
+    EXPECT_EQ(f.Frequency(u"the"), before);
+    EXPECT_TRUE(TypingGuarded());
+  }
+}
+
+TEST(TypingGuardTest, EnteringTheGuardHidesThePopupAndForgetsTheWord) {
+  for (const GuardCase& g : kGuards) {
+    SCOPED_TRACE(g.name);
+    HandlerFixture f(1);
+    f.TypeAndRead("the");
+    ASSERT_EQ(f.popup.IsVisible(), 1);
+    g.enter(f);
+    EXPECT_EQ(f.Press(kSpace), KeyOutcome::kPassOn);
+    EXPECT_EQ(f.popup.IsVisible(), 0);
+    EXPECT_EQ(f.Word(), u"");
+    EXPECT_EQ(f.TakeTyped(), u"");
+  }
+}
+
+TEST(TypingGuardTest, AnElevatedWindowTakingTheForegroundHidesTheOpenPopupWithoutAKey) {
+  HandlerFixture f;
+  f.popup.SetWhileShown(CheckForegroundGuard);
+  f.TypeAndRead("the");
+  ASSERT_EQ(f.popup.IsVisible(), 1);
+  ForegroundElevated(f.os);
+  f.popup.FadeStep();  // the fade timer's next tick
+  EXPECT_EQ(f.popup.IsVisible(), 0);
+  EXPECT_EQ(f.Word(), u"");
+  f.popup.SetWhileShown(nullptr);
+}
+
+TEST(TypingGuardTest, APendingShowStaysAwayWhenTheFocusBecameAPasswordFieldDuringTheWait) {
+  HandlerFixture f;
+  f.Type("the");
+  FocusPasswordEdit(f.os);
+  f.os.Advance(600);
+  EXPECT_EQ(f.popup.IsVisible(), 0);
+}
+
+TEST(TypingGuardTest, TypingReturnsToNormalWhenTheFocusOrTheForegroundMovesOn) {
+  HandlerFixture f;
+  const FocusedControl normal = f.os.focus;
+  const uintptr_t window = f.os.foregroundWindow;
+  const uint32_t process = f.os.foregroundProcessId;
+  const std::function<void()> leave[] = {
+      [&] { f.os.focus = normal; },
+      [&] {
+        f.os.foregroundWindow = window;
+        f.os.foregroundProcessId = process;
+      },
+  };
+  for (int i = 0; i < 2; ++i) {
+    if (i == 0) FocusPasswordEdit(f.os);
+    if (i == 1) ForegroundElevated(f.os);
+    f.Type("the");
+    ASSERT_TRUE(TypingGuarded());
+    leave[i]();
+    f.TypeAndRead("the");
+    EXPECT_FALSE(TypingGuarded());
+    EXPECT_EQ(f.popup.IsVisible(), 1);
+    EXPECT_EQ(f.Press(kSpace), KeyOutcome::kSwallow);
+    f.Release(kSpace);
+    EXPECT_NE(f.TakeTyped(), u"");
+  }
+}
+
+TEST(TypingGuardTest, TheAccessibleAnswerHoldsOnlyForItsOwnFocusWindow) {
+  HandlerFixture f;
+  SetAccessiblePasswordFocus(0x99999, true);  // about a control that no longer has the focus
+  f.Type("the");
+  EXPECT_EQ(f.Word(), u"the");
+  ClearWord();
+  f.Type("the");
+  SetAccessiblePasswordFocus(f.os.focus.window, true);
+  EXPECT_EQ(f.Word(), u"") << "a password answer guards at once";
+  f.Type("the");
+  EXPECT_EQ(f.Word(), u"");
+  f.os.windowClasses[0x10040] = u"Edit";
+  f.os.focus = FocusedControl{0x10040, 0x50010000};
+  f.Type("the");
+  EXPECT_EQ(f.Word(), u"the") << "the answer outlived the move of the focus";
+  ClearWord();
+  f.os.focus = FocusedControl{0x10020, 0x50010000};  // back: the old answer is gone
+  f.Type("the");
+  EXPECT_EQ(f.Word(), u"the");
+}
+
+TEST(TypingGuardTest, VanishingWindowsAndUnknownLevelsGiveTheSafeAnswer) {
+  {
+    HandlerFixture f;
+    // The focus window is gone before its class is read: no class, no
+    // password field.
+    f.os.focus = FocusedControl{0x55555, kEsPassword};
+    f.Type("the");
+    EXPECT_EQ(f.Word(), u"the");
+  }
+  {
+    HandlerFixture f;
+    // No foreground at all (a window closing): nothing to guard.
+    f.os.foregroundWindow = 0;
+    f.os.foregroundProcessId = 0;
+    f.Type("the");
+    EXPECT_EQ(f.Word(), u"the");
+  }
+  {
+    HandlerFixture f;
+    // A system without integrity levels: our own level cannot be read, so no
+    // process is higher.
+    f.os.ownIntegrityKnown = false;
+    ForegroundElevated(f.os);
+    f.Type("the");
+    EXPECT_EQ(f.Word(), u"the");
+  }
+  {
+    HandlerFixture f;
+    // Our own process in the foreground (the settings dialog) is never higher.
+    f.os.foregroundProcessId = f.os.ownProcessId;
+    f.Type("the");
+    EXPECT_EQ(f.Word(), u"the");
+    EXPECT_EQ(f.os.integrityLookups, 0);
+  }
+}
+
+TEST(TypingGuardTest, PasswordControlsAreEditClassesWithThePasswordStyle) {
+  const struct {
+    const char16_t* className;
+    uint32_t style;
+    bool password;
+  } cases[] = {
+      {u"Edit", kEsPassword, true},           {u"EDIT", 0x50010000 | kEsPassword, true},
+      {u"RichEdit20W", kEsPassword, true},    {u"RICHEDIT50W", kEsPassword, true},
+      {u"WindowsForms10.EDIT.app.0.141b42a_r6_ad1", kEsPassword, true},
+      {u"Edit", 0x50010000, false},           {u"Button", kEsPassword, false},  // BS_LEFTTEXT
+      {u"Static", kEsPassword, false},        {u"Editor", kEsPassword, false},
+      {u"", kEsPassword, false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(IsPasswordControl(c.style, c.className), c.password) << static_cast<int>(c.style);
+  }
+}
+
+TEST(TypingGuardTest, ForegroundLookupsRunOncePerWindowAndIntegrityOncePerProcess) {
+  HandlerFixture f;
+  Settings().SetInt(u"FilterProcesses", 1);
+  Settings().SetInt(u"FilterWindows", 1);
+  auto typeWords = [&f] {
+    for (int i = 0; i < 50; ++i) {
+      f.Type("the");
+      f.Tap(kSpace);
+    }
+  };
+  typeWords();
+  EXPECT_EQ(f.os.processNameLookups, 1);
+  EXPECT_EQ(f.os.integrityLookups, 1);
+  EXPECT_EQ(f.os.classNameLookups, 1);
+
+  // Another window of the same process: its name again, not its level.
+  f.os.foregroundWindow = 0x10011;
+  typeWords();
+  EXPECT_EQ(f.os.processNameLookups, 2);
+  EXPECT_EQ(f.os.integrityLookups, 1);
+
+  // The same handle, now owned by another process (reused): looked up again.
+  f.os.foregroundProcessId = 5000;
+  f.os.processNames[5000] = u"winword.exe";
+  f.os.integrityLevels[5000] = 0x2000;
+  Settings().SetText(u"ProcessNames", u"winword.exe");
+  f.Type("the");
+  EXPECT_EQ(f.os.processNameLookups, 3);
+  EXPECT_EQ(f.os.integrityLookups, 2);
+  EXPECT_FALSE(IsSuggestionAllowed()) << "the process filter saw the old name";
+}
+
+TEST(TypingGuardTest, InjectedKeysAreNeverLookedAt) {
+  HandlerFixture f;
+  for (char c : std::string("the")) f.Send(KeyOf(c), kLlkhfInjected);
+  EXPECT_EQ(f.os.integrityLookups, 0);
+  EXPECT_EQ(f.os.classNameLookups, 0);
+}
+
+}  // namespace
+}  // namespace ql
