@@ -17,11 +17,10 @@ void RunCheck() {
   switch (dog.Check(os.TickCount(), os.LastInputTick())) {
     case WatchdogAction::kNothing:
       break;
-    case WatchdogAction::kSendMarker: {
-      const uint32_t now = os.TickCount();
-      dog.MarkerSent(now, os.SendWatchdogMarker());
+    case WatchdogAction::kSendMarker:
+      dog.MarkerSending(os.TickCount());
+      if (!os.SendWatchdogMarker()) dog.MarkerRefused();
       break;
-    }
     case WatchdogAction::kReinstall: {
       const bool ok = g_reinstall != nullptr && g_reinstall();
       dog.Reinstalled(ok, os.LocalClockTime());
@@ -65,11 +64,13 @@ WatchdogAction HookWatchdog::Check(uint32_t now, uint32_t lastInputTick) {
   return WatchdogAction::kNothing;
 }
 
-void HookWatchdog::MarkerSent(uint32_t now, bool sent) {
-  awaiting_ = sent;
+void HookWatchdog::MarkerSending(uint32_t now) {
+  awaiting_ = true;
   seen_ = false;
   sentAt_ = now;
 }
+
+void HookWatchdog::MarkerRefused() { awaiting_ = false; }
 
 void HookWatchdog::Reinstalled(bool ok, ClockTime when) {
   if (ok) {

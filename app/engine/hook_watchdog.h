@@ -35,9 +35,12 @@ class HookWatchdog {
   void Wake() { wake_ = true; }
   // The periodic check.
   WatchdogAction Check(uint32_t now, uint32_t lastInputTick);
-  // The marker was sent (true) or refused by the system (false: nothing to
-  // wait for, as while the secure desktop is up).
-  void MarkerSent(uint32_t now, bool sent);
+  // Called just before the marker is injected: a hook on this thread may
+  // see it from inside the injecting call (Wine does so).
+  void MarkerSending(uint32_t now);
+  // The system refused the marker: nothing to wait for (the secure desktop
+  // is up, for instance).
+  void MarkerRefused();
   // Both hooks were installed again (or the attempt failed: tried again).
   void Reinstalled(bool ok, ClockTime when);
 

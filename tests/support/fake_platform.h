@@ -90,6 +90,9 @@ class FakePlatform : public Platform {
   uint32_t ownProcessId = 1000;
   uint32_t lastInputTick = 100000;
   bool markerAccepted = true;
+  // Runs inside SendWatchdogMarker, as Wine runs the hook from inside the
+  // injecting call; null: the test delivers the marker itself.
+  void (*deliverMarker)() = nullptr;
   ClockTime clock{23, 41, 7};
   int processNameLookups = 0;
   int integrityLookups = 0;
@@ -174,6 +177,7 @@ class FakePlatform : public Platform {
   uint32_t LastInputTick() override { return lastInputTick; }
   bool SendWatchdogMarker() override {
     ++markersSent;
+    if (markerAccepted && deliverMarker != nullptr) deliverMarker();
     return markerAccepted;
   }
   ClockTime LocalClockTime() override { return clock; }

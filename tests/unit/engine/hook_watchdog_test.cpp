@@ -38,9 +38,9 @@ TEST(HookWatchdogDecisions, AfterTheMarkerTheNextCheckTellsALiveHookFromADeadOne
     HookWatchdog dog;
     dog.Start(100);
     ASSERT_EQ(dog.Check(4000, 3900), A::kSendMarker);
-    dog.MarkerSent(4000, true);
+    dog.MarkerSending(4000);
     EXPECT_TRUE(dog.AwaitingMarker());
-    if (seen) dog.MarkerSeen(4010);
+    if (seen) dog.MarkerSeen(4000);  // as Wine does, from inside the injecting call
     EXPECT_EQ(dog.Check(6000, 4005), seen ? A::kNothing : A::kReinstall) << seen;
     EXPECT_FALSE(dog.AwaitingMarker());
     if (!seen) {
@@ -62,7 +62,7 @@ TEST(HookWatchdogDecisions, ResumeAndUnlockCheckAtOnceAndAMarkerSentJustBeforeAC
   EXPECT_EQ(dog.Check(6000, 4000), A::kNothing);
   dog.Wake();
   EXPECT_EQ(dog.Check(6100, 4000), A::kSendMarker);
-  dog.MarkerSent(6100, true);
+  dog.MarkerSending(6100);
   EXPECT_EQ(dog.Check(6500, 4000), A::kNothing) << "400 ms is not long enough for a verdict";
   EXPECT_EQ(dog.Check(6100 + HookWatchdog::kMarkerWaitMs, 4000), A::kReinstall);
 }
@@ -72,7 +72,8 @@ TEST(HookWatchdogDecisions, AMarkerTheSystemRefusedIsNotWaitedFor) {
   dog.Start(100);
   dog.Wake();
   ASSERT_EQ(dog.Check(200, 100), A::kSendMarker);
-  dog.MarkerSent(200, false);  // the secure desktop is up
+  dog.MarkerSending(200);
+  dog.MarkerRefused();  // the secure desktop is up
   EXPECT_EQ(dog.Check(5000, 100), A::kNothing);
   EXPECT_EQ(dog.ReinstallCount(), 0);
 }
@@ -121,6 +122,17 @@ TEST_F(WatchdogLoop, ALiveHookSwallowsAndRecordsTheMarkerEvenWhenSwitchedOff) {
   // The same key without the extra info is an ordinary key.
   EXPECT_EQ(HandleKeyEvent(KeyEvent{kWatchdogMarkerVk, 0, kLlkhfUp, f.os.now, 0}), KeyOutcome::kPassOn);
   Settings().SetInt(u"ApplicationEnabled", 1);
+}
+
+TEST_F(WatchdogLoop, AMarkerTheHookSeesFromInsideTheInjectingCallCounts) {
+  f.os.deliverMarker = [] { HandleKeyEvent(KeyEvent{kWatchdogMarkerVk, 0, kLlkhfInjected | kLlkhfUp, 0, kWatchdogMarkerExtraInfo}); };
+  for (int i = 0; i < 3; ++i) {
+    WakeHookWatchdog();
+    f.os.Advance(2 * HookWatchdog::kCheckEveryMs);
+  }
+  EXPECT_EQ(f.os.markersSent, 3);
+  EXPECT_EQ(Watchdog().MarkersSeen(), 3u);
+  EXPECT_EQ(g_reinstalls, 0);
 }
 
 TEST_F(WatchdogLoop, ADeadHookIsReinstalledCountedAndProvedAgain) {
