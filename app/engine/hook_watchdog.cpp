@@ -4,7 +4,7 @@ namespace ql {
 
 namespace {
 
-constexpr uintptr_t kWatchdogRequestedId = 10060;
+constexpr uintptr_t kWatchdogRequestedId = 10002;  // ignored for thread timers, as for the show timer
 
 bool Later(uint32_t a, uint32_t b, uint32_t by) { return static_cast<int32_t>(a - b) > static_cast<int32_t>(by); }
 

@@ -33,16 +33,15 @@ class ReportWriter {
 void HookHealthLines(const DiagnosticState& state, ReportWriter& w) {
   const HookTimeHistogram& times = *state.hookTimes;
   if (times.Count() == 0) {
-    w.Line(u"Hook time per key: no keys yet", {});
+    w.Line(u"Hook time: no keys yet", {});
   } else {
     constexpr int kUnits = 24;
     Char median[kUnits], p99[kUnits], maximum[kUnits];
     FormatMicroseconds(median, kUnits, times.MedianNs());
     FormatMicroseconds(p99, kUnits, times.PercentileNs(990));
     FormatMicroseconds(maximum, kUnits, times.MaximumNs());
-    w.Line(u"Hook time per key: median %s, 99th percentile %s, maximum %s",
-           {median, p99, maximum});
-    w.Line(u"Keys over 1 ms: %d of %d",
+    w.Line(u"Hook time: median %s, p99 %s, max %s", {median, p99, maximum});
+    w.Line(u"Key events over 1 ms: %d of %d",
            {static_cast<long long>(times.CountOverOneMs()), static_cast<long long>(times.Count())});
   }
   if (state.hookReinstalls == 0) {

@@ -265,13 +265,14 @@ class ProgramFolder:
 class Target:
     """The e2e_target.exe window: an edit control that reports what it got."""
 
-    def __init__(self, harness, process, window, text_path, log_path):
+    def __init__(self, harness, process, window, text_path, log_path, password_path=None):
         self.harness = harness
         self.process = process
         self.window = window
         self.text_path = text_path
         self.log_path = log_path
         self._last_click = -DOUBLE_CLICK_GAP_S
+        self.password_path = password_path
 
     def text(self):
         try:
@@ -279,6 +280,27 @@ class Target:
                 return f.read().decode("utf-8").replace("\r\n", "\n")
         except FileNotFoundError:
             return None
+
+    def password_text(self):
+        """The text of the password edit (started with password=True)."""
+        try:
+            with open(self.password_path, "rb") as f:
+                return f.read().decode("utf-8")
+        except FileNotFoundError:
+            return None
+
+    def focus_password(self):
+        """Gives the keyboard to the password edit above the other one."""
+        subprocess.run(["xdotool", "windowfocus", "--sync", self.window], stdin=subprocess.DEVNULL,
+                       capture_output=True, timeout=30)
+        subprocess.run(["xdotool", "mousemove", "--window", self.window, "300", "14", "click", "1"],
+                       stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
+        self._last_click = time.monotonic()
+
+    def type_here(self, text, delay_ms=60):
+        """Types into whatever has the focus, without clicking first."""
+        subprocess.run(["xdotool", "type", "--delay", str(delay_ms), "--", text], stdin=subprocess.DEVNULL,
+                       capture_output=True, timeout=120)
 
     def key_log(self):
         """The key messages as tuples: ("down", vk, scan), ("char", code), ..."""
@@ -379,12 +401,15 @@ class QuilloTestCase(unittest.TestCase):
 
     # --- the target --------------------------------------------------------
 
-    def start_target(self):
+    def start_target(self, password=False):
+        """The target window; with password, a password edit above its edit."""
         text_path = os.path.join(self.workdir, "target-text.txt")
         log_path = os.path.join(self.workdir, "target-keys.txt")
+        password_path = os.path.join(self.workdir, "target-password.txt") if password else None
         exe = os.path.join(self.harness.bin, "e2e_target.exe")
-        p = self.harness.wine(exe, [windows_path(text_path), windows_path(log_path)], name="target")
+        args = [windows_path(text_path), windows_path(log_path)] + ([windows_path(password_path)] if password else [])
+        p = self.harness.wine(exe, args, name="target")
         windows = self.harness.wait_until(lambda: self.harness.x_search("^Quillo e2e target$"), "the target window")
-        target = Target(self.harness, p, windows[0], text_path, log_path)
+        target = Target(self.harness, p, windows[0], text_path, log_path, password_path)
         self.harness.wait_until(lambda: target.text() is not None, "the target's first report")
         return target

@@ -26,6 +26,9 @@
 //                                               create <file>, append every character
 //                                               it receives (UTF-8), and close after
 //                                               <s> seconds
+//   e2e_control.exe key-up <vk> <extra info>    inject one key release (SendInput) with
+//                                               that dwExtraInfo, into whatever has the
+//                                               focus (numbers in hexadecimal)
 //
 // Wine passes only the low 8 bits of an exit code on to Unix, so a test that
 // needs codes such as 1001 starts the program through "run".
@@ -213,6 +216,15 @@ int wmain(int argc, wchar_t** argv) {
     return HoldFile(argv[2], argv[3], argv[4], argc > 5 && std::wstring(argv[5]) == L"share-write");
   }
   if (verb == L"come-forward") return argc < 4 ? Usage() : ComeForward(argv[2], argv[3]);
+  if (verb == L"key-up") {
+    if (argc < 4) return Usage();
+    INPUT input{};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = static_cast<WORD>(wcstoul(argv[2], nullptr, 16));
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    input.ki.dwExtraInfo = static_cast<ULONG_PTR>(wcstoull(argv[3], nullptr, 16));
+    return SendInput(1, &input, sizeof(input)) == 1 ? 0 : 1;
+  }
   if (verb == L"dialog-button") {
     if (argc < 4) return Usage();
     DialogSearch search{_wtoi(argv[2]), nullptr};

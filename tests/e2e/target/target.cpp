@@ -3,8 +3,10 @@
 // a log of the key messages the edit control received to two files, so a
 // test can read what an application really got.
 //
-//   e2e_target.exe <text file> <key log file>
+//   e2e_target.exe <text file> <key log file> [<password text file>]
 //
+// With a third file, a single-line ES_PASSWORD edit sits above the other one
+// (client y 0 to 30) and its text is written to that file the same way.
 // Both files are UTF-8 and replaced whole on each write. The log has one
 // line per message: "down <vk> <scan>", "up <vk> <scan>", "char <code>",
 // "sysdown <vk> <scan>", "sysup <vk> <scan>" (numbers in hexadecimal; scan
@@ -21,6 +23,11 @@ constexpr UINT_PTR kWriteTimer = 1;
 constexpr UINT kWriteEveryMs = 150;
 
 HWND g_edit = nullptr;
+HWND g_password = nullptr;
+std::wstring g_passwordPath;
+std::string g_writtenPassword;
+bool g_passwordWritten = false;
+constexpr int kPasswordHeight = 30;
 WNDPROC g_editProc = nullptr;
 std::wstring g_textPath;
 std::wstring g_logPath;
@@ -47,7 +54,23 @@ void WriteWhole(const std::wstring& path, const std::string& content) {
   MoveFileExW(temp.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
+std::string TextOf(HWND edit) {
+  const int length = GetWindowTextLengthW(edit);
+  std::wstring text(static_cast<size_t>(length) + 1, L'\0');
+  GetWindowTextW(edit, text.data(), length + 1);
+  text.resize(static_cast<size_t>(length));
+  return Utf8(text);
+}
+
 void WriteFiles() {
+  if (g_password != nullptr) {
+    const std::string password = TextOf(g_password);
+    if (password != g_writtenPassword || !g_passwordWritten) {
+      WriteWhole(g_passwordPath, password);
+      g_writtenPassword = password;
+      g_passwordWritten = true;
+    }
+  }
   const int length = GetWindowTextLengthW(g_edit);
   std::wstring text(static_cast<size_t>(length) + 1, L'\0');
   GetWindowTextW(g_edit, text.data(), length + 1);
@@ -97,11 +120,18 @@ LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
                                0, 0, 0, 0, window, reinterpret_cast<HMENU>(1), nullptr, nullptr);
       g_editProc = reinterpret_cast<WNDPROC>(
           SetWindowLongPtrW(g_edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(EditProc)));
+      if (!g_passwordPath.empty()) {
+        g_password = CreateWindowExW(WS_EX_CLIENTEDGE, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_PASSWORD | ES_AUTOHSCROLL,
+                                     0, 0, 0, 0, window, reinterpret_cast<HMENU>(2), nullptr, nullptr);
+      }
       SetTimer(window, kWriteTimer, kWriteEveryMs, nullptr);
       return 0;
-    case WM_SIZE:
-      MoveWindow(g_edit, 0, 0, LOWORD(lParam), HIWORD(lParam), TRUE);
+    case WM_SIZE: {
+      const int top = g_password != nullptr ? kPasswordHeight : 0;
+      if (g_password != nullptr) MoveWindow(g_password, 0, 0, LOWORD(lParam), kPasswordHeight, TRUE);
+      MoveWindow(g_edit, 0, top, LOWORD(lParam), HIWORD(lParam) - top, TRUE);
       return 0;
+    }
     case WM_SETFOCUS:
       SetFocus(g_edit);
       return 0;
@@ -124,6 +154,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
   if (argv == nullptr || argc < 3) return 2;
   g_textPath = argv[1];
   g_logPath = argv[2];
+  if (argc > 3) g_passwordPath = argv[3];
 
   WNDCLASSW windowClass{};
   windowClass.lpfnWndProc = TargetProc;

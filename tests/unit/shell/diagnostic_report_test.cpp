@@ -131,7 +131,7 @@ TEST(DiagnosticReport, IsTakenFromThePlatformTheKeyboardAndTheCurrentWord) {
       {190, u"Current selected dictionary: English"},
       {210, u"Caret DETECTED!"},
       {230, u"Caret position: X=33, Y=44"},
-      {250, u"Hook time per key: no keys yet"},
+      {250, u"Hook time: no keys yet"},
       {270, u"Hooks re-installed: never"},
       {300, u"*Close* this window to terminate program!"},
   };
@@ -189,8 +189,8 @@ TEST(DiagnosticReport, HookHealthShowsTimesSlowKeysAndTheLastReinstallAboveTheCl
   // The median is the 50th of 100 values (50 us), the 99th percentile the
   // 99th (99 us), each as the middle of its bucket: 49152-50175 ns and
   // 98304-100351 ns.
-  EXPECT_EQ(lines[n - 4].text, u"Hook time per key: median 49.7 us, 99th percentile 99.3 us, maximum 2500.0 us");
-  EXPECT_EQ(lines[n - 3].text, u"Keys over 1 ms: 1 of 100");
+  EXPECT_EQ(lines[n - 4].text, u"Hook time: median 49.7 us, p99 99.3 us, max 2500.0 us");
+  EXPECT_EQ(lines[n - 3].text, u"Key events over 1 ms: 1 of 100");
   EXPECT_EQ(lines[n - 2].text, u"Hooks re-installed: 2 times, last at 09:05:07");
   EXPECT_EQ(lines[n - 1].y, lines[n - 2].y + 30);
   EXPECT_EQ(lines[n - 4].y, lines[n - 5].y + 20);
