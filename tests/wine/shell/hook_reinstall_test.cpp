@@ -9,6 +9,7 @@
 #include "common/win32/program_handles.h"
 #include "common/win32/win32_platform.h"
 #include "engine/hook_watchdog.h"
+#include "engine/win32/click_watch.h"
 #include "engine/win32/keystroke_callback.h"
 #include "shell/win32/hook_health.h"
 #include "tapwatch.h"
@@ -65,6 +66,7 @@ class HookReinstall : public ::testing::Test {
   }
   void TearDown() override {
     StopHookWatchdog();
+    RemoveClickWatch();
     if (KeyboardHook != nullptr) UnhookWindowsHookEx(KeyboardHook);
     if (MouseHook != nullptr) UnhookWindowsHookEx(MouseHook);
     KeyboardHook = nullptr;
