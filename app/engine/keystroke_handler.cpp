@@ -290,8 +290,9 @@ KeyOutcome HandleKeyEvent(const KeyEvent& event) {
   StrCopy(wordBefore, kWordUnits, CurrentWord.text);
   const WindowId targetBefore = LastForegroundWindow();
   const KeyOutcome outcome = DecideKeyEvent(event);
-  // A new target ended the word itself, in the window that was left.
-  if (LastForegroundWindow() == targetBefore) NoteKeyForContext(event, wordBefore, outcome);
+  // A new target ended the word itself, in the window that was left; and a
+  // password field or an elevated window teaches the context nothing.
+  if (LastForegroundWindow() == targetBefore && !TypingGuarded()) NoteKeyForContext(event, wordBefore, outcome);
   return outcome;
 }
 
