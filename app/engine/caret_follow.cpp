@@ -1,6 +1,7 @@
 #include "engine/caret_follow.h"
 
 #include "common/platform.h"
+#include "engine/typing_guard.h"
 #include "popup/smart_popup.h"
 
 namespace ql {
@@ -64,6 +65,14 @@ void OnCaretAnswer(const CaretAnswer& answer) {
   // The diagnostic window shows it at its next paint: every key repaints it.
   Popup->SetCaretAnswer(answer);
   if (Popup->IsVisible() != 0) Popup->Refresh();
+  // The locator also saw whether the focused element is a password field
+  // (its accessible state, UI Automation's IsPassword). The guard ties that
+  // to the control that has the focus now, when the answer is about the
+  // window still in front; a password field hides the popup at once.
+  Platform& os = Os();
+  if (answer.window != 0 && answer.window == os.ForegroundWindowOwner().window) {
+    SetAccessiblePasswordFocus(os.FocusedControlOfForeground().window, answer.password);
+  }
 }
 
 }  // namespace ql

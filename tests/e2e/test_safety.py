@@ -57,20 +57,21 @@ class Safety(ShellTestCase):
         self.start_quillo({"ShowDiagnosticWindow": 1, "ShowCondition": SHOW_ON_CTRL_SPACE})
         self.harness.wait_until(lambda: (lambda c: c if c and c[4] == "visible" else None)(self.main_client()),
                                 "the diagnostic window to be visible")
-        self.assertEqual(self.probe("main-move", 760, 520)[0], 0)
-        client = self.harness.wait_until(lambda: (lambda c: c if c and c[0] >= 760 else None)(self.main_client()),
-                                         "the diagnostic window to move")
+        # Beside the target (100, 100, 600 x 400) and tall enough for every line.
+        self.assertEqual(self.probe("main-move", 720, 60, 540, 900)[0], 0)
+        client = self.harness.wait_until(
+            lambda: (lambda c: c if c and c[0] >= 720 and c[3] > 700 else None)(self.main_client()),
+            "the diagnostic window to move and grow")
         target = self.start_target()
         target.type("hel")
         target.wait_for_text("hel")
-        # With the target in front (its process and caret found, one layout
-        # installed) the hook's lines are at 230, 250 and 270.
+        # The hook's three lines come right above the closing hint.
         shot = os.path.join(self.workdir, "hook_time.png")
-        self.harness.wait_until(lambda: self.line_extent(client, 230, shot) > 220,
-                                lambda: "a hook-time line with figures (it reaches %d px)"
-                                % self.line_extent(client, 230))
-        self.assertGreater(self.line_extent(client, 250), 60, "no line of slow keys")
-        self.assertGreater(self.line_extent(client, 270), 60, "no re-install line")
+        lines = self.harness.wait_until(
+            lambda: (lambda l: l if len(l) >= 5 and l[-4] > 220 else None)(self.line_extents(client, shot)),
+            lambda: "a hook-time line with figures (lines reach %r px)" % self.line_extents(client))
+        self.assertGreater(lines[-3], 60, "no line of slow key events")
+        self.assertGreater(lines[-2], 60, "no re-install line")
         artifacts = os.path.join(self.harness.bin, "..", "e2e-artifacts")
         os.makedirs(artifacts, exist_ok=True)
         shutil.copy(shot, os.path.join(artifacts, "diagnostic_hook_time.png"))
@@ -82,19 +83,28 @@ class Safety(ShellTestCase):
         x, y, width, height, state = lines[0].split()
         return int(x), int(y), int(width), int(height), state
 
-    def line_extent(self, client, line_y, keep=None):
-        """How far right the report line drawn at line_y reaches, in pixels."""
-        x, y, width, _, _ = client
-        band = grab(x, y + line_y, width, 14, keep)
-        background = band[-3:]
-        right = 0
-        for row in range(14):
+    def line_extents(self, client, keep=None):
+        """How far right each line of the report reaches, top to bottom: the
+        rows with ink, taken apart where a row without ink lies between."""
+        x, y, width, height, _ = client
+        pixels = grab(x, y, width, height, keep)
+        background = pixels[-3:]
+        extents = []
+        in_line = False
+        for row in range(height):
+            right = 0
             for col in range(width):
                 i = (row * width + col) * 3
-                if band[i:i + 3] != background and col > right:
+                if pixels[i:i + 3] != background:
                     right = col
-        return right
-
+            if right > 0:
+                if not in_line:
+                    extents.append(0)
+                    in_line = True
+                extents[-1] = max(extents[-1], right)
+            else:
+                in_line = False
+        return extents
 
 if __name__ == "__main__":
     unittest.main()

@@ -8,8 +8,9 @@
 //   e2e_shell_probe.exe main-client  print "x y width height" of the main
 //                                    window's client area on the screen, and
 //                                    "visible" or "hidden"; exit 1 without it
-//   e2e_shell_probe.exe main-move <x> <y>
+//   e2e_shell_probe.exe main-move <x> <y> [<width> <height>]
 //                                    move the main window's top-left corner
+//                                    (and give it that size)
 //
 // A tooltip belongs to another process (the tray's), so its texts are read
 // through a buffer placed in that process.
@@ -110,11 +111,14 @@ int wmain(int argc, wchar_t** argv) {
     std::fflush(stdout);
     return 0;
   }
-  if (wcscmp(argv[1], L"main-move") == 0 && argc == 4) {
+  if (wcscmp(argv[1], L"main-move") == 0 && (argc == 4 || argc == 6)) {
     HWND window = MainWindow();
     if (window == nullptr) return 1;
-    return SetWindowPos(window, nullptr, _wtoi(argv[2]), _wtoi(argv[3]), 0, 0,
-                        SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE) ? 0 : 1;
+    const bool sized = argc == 6;
+    return SetWindowPos(window, nullptr, _wtoi(argv[2]), _wtoi(argv[3]), sized ? _wtoi(argv[4]) : 0,
+                        sized ? _wtoi(argv[5]) : 0, (sized ? 0 : SWP_NOSIZE) | SWP_NOZORDER | SWP_NOACTIVATE)
+               ? 0
+               : 1;
   }
   return 2;
 }

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/caret_follow.h"
 #include "handler_fixture.h"
 
 namespace ql {
@@ -162,6 +163,30 @@ TEST(TypingGuardTest, TheAccessibleAnswerHoldsOnlyForItsOwnFocusWindow) {
   EXPECT_EQ(f.Word(), u"the") << "the answer outlived the move of the focus";
   ClearWord();
   f.os.focus = FocusedControl{0x10020, 0x50010000};  // back: the old answer is gone
+  f.Type("the");
+  EXPECT_EQ(f.Word(), u"the");
+}
+
+TEST(TypingGuardTest, TheCaretLocatorsPasswordAnswerGuardsTheFocusedControl) {
+  HandlerFixture f;
+  uint32_t sequence = 0;
+  auto answer = [&](uintptr_t window, bool password) {
+    CaretAnswer a;
+    a.sequence = ++sequence;
+    a.window = window;
+    a.password = password;
+    OnCaretAnswer(a);
+  };
+  f.Type("the");
+  answer(0x77777, true);  // about a window no longer in front
+  EXPECT_EQ(f.Word(), u"the");
+  answer(f.os.foregroundWindow, true);
+  EXPECT_EQ(f.Word(), u"");
+  f.os.Advance(600);
+  EXPECT_EQ(f.popup.IsVisible(), 0);
+  f.Type("the");
+  EXPECT_EQ(f.Word(), u"");
+  answer(f.os.foregroundWindow, false);  // a later answer: no longer a password field
   f.Type("the");
   EXPECT_EQ(f.Word(), u"the");
 }
