@@ -36,12 +36,18 @@ void HookWatchdog::Start(uint32_t now) {
   lastHookEvent_ = now;
 }
 
-void HookWatchdog::HookEvent(uint32_t eventTick) {
+void HookWatchdog::Saw(uint32_t eventTick) {
   if (static_cast<int32_t>(eventTick - lastHookEvent_) > 0) lastHookEvent_ = eventTick;
 }
 
+void HookWatchdog::HookEvent(uint32_t eventTick) {
+  Saw(eventTick);
+  skipChecks_ = 0;
+  backoff_ = 0;
+}
+
 void HookWatchdog::MarkerSeen(uint32_t eventTick) {
-  HookEvent(eventTick);
+  Saw(eventTick);
   seen_ = true;
   ++markersSeen_;
 }
@@ -50,6 +56,10 @@ WatchdogAction HookWatchdog::Check(uint32_t now, uint32_t lastInputTick) {
   if (awaiting_) {
     if (seen_) {
       awaiting_ = false;  // alive
+      // Input the hook did not see, and the hook alive: the mouse, most
+      // likely. Fewer markers until a key comes.
+      backoff_ = backoff_ == 0 ? 1 : (backoff_ * 2 + 1 > kMaxSkippedChecks ? kMaxSkippedChecks : backoff_ * 2 + 1);
+      skipChecks_ = backoff_;
     } else if (!Later(now, sentAt_, kMarkerWaitMs - 1)) {
       return WatchdogAction::kNothing;  // sent just now (a wake): give it until the next check
     } else {
@@ -57,11 +67,16 @@ WatchdogAction HookWatchdog::Check(uint32_t now, uint32_t lastInputTick) {
       return WatchdogAction::kReinstall;
     }
   }
-  if (wake_ || Later(lastInputTick, lastHookEvent_, kMarginMs)) {
+  if (wake_) {
     wake_ = false;
     return WatchdogAction::kSendMarker;
   }
-  return WatchdogAction::kNothing;
+  if (!Later(lastInputTick, lastHookEvent_, kMarginMs)) return WatchdogAction::kNothing;
+  if (skipChecks_ > 0) {
+    --skipChecks_;
+    return WatchdogAction::kNothing;
+  }
+  return WatchdogAction::kSendMarker;
 }
 
 void HookWatchdog::MarkerSending(uint32_t now) {

@@ -9,6 +9,11 @@
 // distinctive extra-info value, which the live hook recognises, records and
 // swallows, so no application ever receives it. No marker seen by the next
 // check: the hook is dead, and both hooks are installed again.
+//
+// The system's input time also moves with the mouse, which the keyboard hook
+// never sees: while only the mouse is used, each marker the hook answers
+// doubles the number of checks before the next one (up to kMaxSkippedChecks),
+// and the first key the hook sees brings the pace back.
 #pragma once
 
 #include <cstdint>
@@ -26,9 +31,10 @@ class HookWatchdog {
   static constexpr uint32_t kCheckEveryMs = 2000;
   static constexpr uint32_t kMarginMs = 1000;
   static constexpr uint32_t kMarkerWaitMs = 1500;
+  static constexpr int32_t kMaxSkippedChecks = 15;  // about half a minute
 
   void Start(uint32_t now);
-  // Every event the hook sees, by the event's own time stamp.
+  // Every event the hook sees but the marker, by the event's own time stamp.
   void HookEvent(uint32_t eventTick);
   void MarkerSeen(uint32_t eventTick);
   // A resume or an unlock: the next check sends a marker whatever the times.
@@ -51,7 +57,11 @@ class HookWatchdog {
   uint32_t MarkersSeen() const { return markersSeen_; }
 
  private:
+  void Saw(uint32_t eventTick);
+
   uint32_t lastHookEvent_ = 0;
+  int32_t skipChecks_ = 0;   // input-driven checks left to skip
+  int32_t backoff_ = 0;      // checks skipped after the last answered marker
   uint32_t sentAt_ = 0;
   bool awaiting_ = false;
   bool seen_ = false;

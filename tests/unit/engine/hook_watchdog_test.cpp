@@ -3,6 +3,8 @@
 // re-install.
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/hook_watchdog.h"
 #include "handler_fixture.h"
 
@@ -65,6 +67,31 @@ TEST(HookWatchdogDecisions, ResumeAndUnlockCheckAtOnceAndAMarkerSentJustBeforeAC
   dog.MarkerSending(6100);
   EXPECT_EQ(dog.Check(6500, 4000), A::kNothing) << "400 ms is not long enough for a verdict";
   EXPECT_EQ(dog.Check(6100 + HookWatchdog::kMarkerWaitMs, 4000), A::kReinstall);
+}
+
+TEST(HookWatchdogDecisions, InputOnlyTheMouseMadeGetsFewerMarkersUntilAKeyComes) {
+  HookWatchdog dog;
+  dog.Start(0);
+  uint32_t now = 0;
+  std::vector<int> sentAt;
+  auto check = [&](int n) {
+    now += HookWatchdog::kCheckEveryMs;
+    const A a = dog.Check(now, now - 100);  // the mouse moved just now
+    EXPECT_NE(a, A::kReinstall);
+    if (a == A::kSendMarker) {
+      sentAt.push_back(n);
+      dog.MarkerSending(now);
+      dog.MarkerSeen(now);  // a live hook
+    }
+  };
+  for (int n = 1; n <= 40; ++n) check(n);
+  // 1, 3, 7, 15 and then 15 checks between markers: half a minute at most.
+  EXPECT_EQ(sentAt, (std::vector<int>{1, 3, 7, 15, 31}));
+  // A key the hook sees: the next unseen input is proved at once again.
+  dog.HookEvent(now);
+  sentAt.clear();
+  for (int n = 41; n <= 44; ++n) check(n);
+  EXPECT_EQ(sentAt, (std::vector<int>{41, 43}));
 }
 
 TEST(HookWatchdogDecisions, AMarkerTheSystemRefusedIsNotWaitedFor) {
