@@ -195,9 +195,20 @@ void FreqDictionary::ReloadWordLists() {
   Char path[kPathUnits];
   BuildPath(path, fileName_);
   const Char* base = language_ == kLanguageRomanian ? u"ro.bin" : u"en.bin";
+  learnedCopyUnreadable_ = false;
   if (learnMode_ != 0 && !StrEqual(fileName_, base)) {
     const WordListStatus status = ReadWordList(path);
-    if (status == WordListStatus::kDamaged || status == WordListStatus::kWrongVersion) {
+    if (status == WordListStatus::kCannotOpen && Os().LastOpenError() == FileOpenError::kOther) {
+      // It may well be there, with everything learned so far: saving the
+      // base list over it at the end would lose that for good.
+      learnedCopyUnreadable_ = true;
+      Char text[1024];
+      FormatText(text, 1024,
+                 u"The learned word list '%s' cannot be read now (another program may be using it). The base word "
+                 u"list is used instead, and what is learned until the next start is not saved.",
+                 {path});
+      Os().MessageBox(text, u"Quillo!", kMbIconWarning);
+    } else if (status == WordListStatus::kDamaged || status == WordListStatus::kWrongVersion) {
       // The learned copy is the program's own derived file: a wrong version
       // there is what a torn write or a disk fault leaves, damage like any
       // other. Refusing it would lock the user out at every start; keep it
@@ -234,6 +245,7 @@ void FreqDictionary::SetDamagedCopyAside(const Char* path) {
 }
 
 void FreqDictionary::SaveWordList() {
+  if (learnedCopyUnreadable_) return;
   Char path[kPathUnits];
   BuildPath(path, fileName_);
   Save(path);

@@ -61,9 +61,14 @@ class FreqDictionary : public BaseDictionary {
   // and it exists, the base list otherwise), then applies "custom_words.txt".
   // A damaged learned copy (a wrong version included) is kept aside as
   // "<name>.damaged" (or "<name>.2.damaged" and so on beside earlier ones),
-  // the user is told once, and the base list is used.
+  // the user is told once, and the base list is used. A learned copy that
+  // exists but cannot be read now (held by another program, access denied)
+  // is left alone: the user is told, the base list is used, and this list
+  // is not saved over it.
   void ReloadWordLists();
-  void SaveWordList();  // to the current file name; failure ends with 101
+  // To the current file name; failure ends with 101. Does nothing while the
+  // learned copy that was there could not be read.
+  void SaveWordList();
 
   // The custom words file.
   void ReadCustomWords();
@@ -101,6 +106,7 @@ class FreqDictionary : public BaseDictionary {
   bool applyingCustomWords_ = false;
   bool saveOnDestruction_ = true;
   bool withoutDiacritics_ = false;
+  bool learnedCopyUnreadable_ = false;
 };
 
 // Appends "word,level" and CR LF to "custom_words.txt"; when the file has

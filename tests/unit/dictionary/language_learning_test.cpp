@@ -192,6 +192,41 @@ TEST_F(LanguageTest, ASecondDamagedCopyIsKeptBesideTheFirst) {
   EXPECT_NE(os.messages[1].text.find(u"'C:\\Quillo\\en_cst.bin.4.damaged'"), std::u16string::npos);
 }
 
+TEST_F(LanguageTest, ALearnedCopyThatCannotBeReadNowIsNeverSavedOver) {
+  const std::vector<uint8_t> learned = {2, 1, 0, 0, 0, 0, 0, 0};  // stands for the user's learned list
+  os.SetFile(InFolder(u"en_cst.bin"), learned);
+  os.openFailures[InFolder(u"en_cst.bin")] = FileOpenError::kOther;
+  {
+    FreqDictionary d(9, 1);
+    EXPECT_EQ(d.GetFrequency(u"apple"), 5);  // the base list
+    EXPECT_GE(d.Search(u"quillo"), 0);
+    ASSERT_EQ(os.messages.size(), 1u);
+    EXPECT_NE(os.messages[0].text.find(u"'C:\\Quillo\\en_cst.bin' cannot be read now"), std::u16string::npos);
+    Char w[] = u"apple";
+    d.InsertWord(w, 1);
+    d.SaveWordList();
+    d.SetLanguage(24, 1);  // switching away saves nothing over it either
+    d.SetLanguage(9, 1);
+  }
+  EXPECT_EQ(os.File(InFolder(u"en_cst.bin")), learned);
+  EXPECT_FALSE(Has(u"en_cst.bin.tmp"));
+  EXPECT_FALSE(Has(u"en_cst.bin.damaged"));
+  EXPECT_EQ(os.messages.size(), 2u);  // told again when it is loaded again
+
+  // Once it can be read again, learning goes on from it as usual.
+  os.openFailures.erase(InFolder(u"en_cst.bin"));
+  os.messages.clear();
+  SetList(u"en_cst.bin", {{u"apple", 9}});
+  {
+    FreqDictionary d(9, 1);
+    EXPECT_EQ(d.GetFrequency(u"apple"), 9);
+    Char w[] = u"apple";
+    d.InsertWord(w, 1);
+  }
+  EXPECT_TRUE(os.messages.empty());
+  EXPECT_EQ(ReadList(u"en_cst.bin")[0].frequency, 10);
+}
+
 TEST_F(LanguageTest, WritesItsTraceLinesInOrder) {
   { FreqDictionary d(9, 0); }
   EXPECT_EQ(os.debugLines, (std::vector<std::u16string>{u"BaseDictionary - Constructor\n", u"FreqDictionary - Constructor\n",
