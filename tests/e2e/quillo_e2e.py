@@ -360,6 +360,23 @@ class QuilloTestCase(unittest.TestCase):
         self.addCleanup(self._clean_up)
         self.program = ProgramFolder(self.workdir, self.harness.dist, self.program_folder_name)
 
+    def popup_probe(self):
+        """What popup_probe.exe reports, as a dictionary of its lines' first
+        words to the rest of each line."""
+        # Through a file: Wine's background processes would hold a pipe open.
+        out_path = os.path.join(self.workdir, "probe.out")
+        with open(out_path, "wb") as out:
+            rc = subprocess.call(["wine", os.path.join(self.harness.bin, "popup_probe.exe")],
+                                 stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, timeout=60)
+        with open(out_path, "rb") as f:
+            output = f.read().decode("utf-8", errors="replace")
+        self.assertEqual(rc, 0, output)
+        state = {}
+        for line in output.splitlines():
+            key, _, rest = line.strip().partition(" ")
+            state[key] = rest
+        return state
+
     def _clean_up(self):
         self.harness.stop_all()
         # Wine writes nothing with WINEDEBUG=-all unless something went wrong.

@@ -50,23 +50,9 @@ class CaretTarget:
 
 
 class CaretCase(QuilloTestCase):
-    def probe(self):
-        out_path = os.path.join(self.workdir, "probe.out")
-        with open(out_path, "wb") as out:
-            rc = subprocess.call(["wine", os.path.join(self.harness.bin, "popup_probe.exe")],
-                                 stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, timeout=60)
-        with open(out_path, "rb") as f:
-            output = f.read().decode("utf-8", errors="replace")
-        self.assertEqual(rc, 0, output)
-        state = {}
-        for line in output.splitlines():
-            key, _, rest = line.strip().partition(" ")
-            state[key] = rest
-        return state
-
     def popup(self):
         """(visible, left, top, right, bottom) of the popup window."""
-        fields = self.probe().get("popup", "none").split()
+        fields = self.popup_probe().get("popup", "none").split()
         return [int(v) for v in fields[:5]] if len(fields) == 7 else None
 
     def popup_visible(self):
@@ -100,7 +86,7 @@ class AccessibleCaret(CaretCase):
     def test_the_popup_goes_to_the_caret_object_and_follows_it_after_each_letter(self):
         self.start_quillo({"PopupWaitTime": 300})
         target = self.start_caret_target()
-        self.assertEqual(self.probe()["caret"], "none", "the target has no system caret")
+        self.assertEqual(self.popup_probe()["caret"], "none", "the target has no system caret")
         target.focus()
         target.type("bec")
         target.wait_for_text("bec")
@@ -111,7 +97,7 @@ class AccessibleCaret(CaretCase):
             target.wait_for_text(text)
             left, top, right, bottom = target.report()[1]
             self.wait_for_popup_at(left, bottom, "after %r" % letter)
-        self.assertEqual(self.probe()["foreground"], CARET_TARGET_TITLE)
+        self.assertEqual(self.popup_probe()["foreground"], CARET_TARGET_TITLE)
 
     def test_garbage_and_absurd_answers_leave_the_popup_below_the_focus_window(self):
         for mode in ("garbage", "huge"):
@@ -139,26 +125,26 @@ class WineApplications(CaretCase):
         windows = self.harness.wait_until(lambda: self.harness.x_search(title_regex), "the window %s" % title_regex)
         window = windows[0]
         self.start_quillo({"PopupWaitTime": 300})
-        self.harness.wait_until(lambda: self.probe().get("popup", "none") != "none", "the popup window to exist")
+        self.harness.wait_until(lambda: self.popup_probe().get("popup", "none") != "none", "the popup window to exist")
         subprocess.run(["xdotool", "windowfocus", "--sync", window], stdin=subprocess.DEVNULL, capture_output=True,
                        timeout=30)
         subprocess.run(["xdotool", "mousemove", "--window", window, "200", "150", "click", "1"],
                        stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
         subprocess.run(["xdotool", "type", "--delay", "60", "--", word], stdin=subprocess.DEVNULL,
                        capture_output=True, timeout=60)
-        self.harness.wait_until(lambda: self.probe().get("focus-text", "").strip() == word,
-                                lambda: "the application to hold %r (%r)" % (word, self.probe()))
+        self.harness.wait_until(lambda: self.popup_probe().get("focus-text", "").strip() == word,
+                                lambda: "the application to hold %r (%r)" % (word, self.popup_probe()))
 
         def at_caret():
-            state = self.probe()
+            state = self.popup_probe()
             caret = state.get("caret", "none").split()
             popup = state.get("popup", "none").split()
             return len(caret) == 2 and len(popup) == 7 and popup[0] == "1" and popup[1:3] == caret
-        self.harness.wait_until(at_caret, lambda: "the popup at the caret (%r)" % self.probe())
+        self.harness.wait_until(at_caret, lambda: "the popup at the caret (%r)" % self.popup_probe())
         time.sleep(0.3)  # past the read guard, so that Space accepts
         subprocess.run(["xdotool", "key", "space"], stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
-        self.harness.wait_until(lambda: self.probe().get("focus-text", "").rstrip() == completed,
-                                lambda: "the completion %r (%r)" % (completed, self.probe()))
+        self.harness.wait_until(lambda: self.popup_probe().get("focus-text", "").rstrip() == completed,
+                                lambda: "the completion %r (%r)" % (completed, self.popup_probe()))
 
     def test_wordpad(self):
         self.check_application(WORDPAD, "WordPad$", "bec", "because")

@@ -17,26 +17,11 @@ LONG_WAIT_MS = 3000
 
 
 class Popup(QuilloTestCase):
-    def probe(self):
-        # Through a file: Wine's background processes would hold a pipe open.
-        out_path = os.path.join(self.workdir, "probe.out")
-        with open(out_path, "wb") as out:
-            rc = subprocess.call(["wine", os.path.join(self.harness.bin, "popup_probe.exe")],
-                                 stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, timeout=60)
-        with open(out_path, "rb") as f:
-            output = f.read().decode("utf-8", errors="replace")
-        self.assertEqual(rc, 0, output)
-        state = {}
-        for line in output.splitlines():
-            key, _, rest = line.strip().partition(" ")
-            state[key] = rest
-        return state
-
     def popup_on_screen(self):
         return self.harness.x_search("^SmartPopup$")
 
     def popup_fully_shown(self):
-        fields = self.probe().get("popup", "none").split()
+        fields = self.popup_probe().get("popup", "none").split()
         return len(fields) == 7 and fields[0] == "1" and fields[6] == "153"
 
     def stays_away(self, seconds):
@@ -70,9 +55,9 @@ class Popup(QuilloTestCase):
         self.assertFalse(self.popup_on_screen(), "the popup came before the wait was over")
         self.harness.wait_until(self.popup_on_screen, "the popup to appear")
         self.assertGreater(time.monotonic() - typed, LONG_WAIT_MS / 1000.0 - 0.5)
-        self.harness.wait_until(self.popup_fully_shown, lambda: "full opacity (%r)" % self.probe())
+        self.harness.wait_until(self.popup_fully_shown, lambda: "full opacity (%r)" % self.popup_probe())
 
-        state = self.probe()
+        state = self.popup_probe()
         self.assertEqual(state["foreground"], TARGET_TITLE)
         caret = state["caret"].split()
         popup = state["popup"].split()
@@ -91,11 +76,11 @@ class Popup(QuilloTestCase):
         target.wait_for_text("beca")
 
         def at_new_caret():
-            state = self.probe()
+            state = self.popup_probe()
             popup, caret = state["popup"].split(), state["caret"].split()
             return popup[0] == "1" and popup[1:3] == caret and caret != state_before["caret"].split()
         state_before = state
-        self.harness.wait_until(at_new_caret, lambda: "the popup at the caret after the letter (%r)" % self.probe())
+        self.harness.wait_until(at_new_caret, lambda: "the popup at the caret after the letter (%r)" % self.popup_probe())
         self.assertTrue(self.popup_on_screen())
 
     def test_a_click_hides_the_popup_and_a_click_during_the_wait_keeps_it_away(self):
