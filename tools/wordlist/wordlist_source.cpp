@@ -53,7 +53,6 @@ bool ParseFrequencyTable(std::string_view text, const std::string& sourceName, s
     if (word.size() > kMaxWordUnits) {
       return fail("the word is " + std::to_string(word.size()) + " UTF-16 units long; at most 49 fit");
     }
-    for (char16_t& c : word) c = FoldChar(c);
     uint64_t count = 0;
     bool digits = !countText.empty();
     for (char c : countText) {

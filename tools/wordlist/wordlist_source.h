@@ -10,7 +10,7 @@
 namespace ql::tools {
 
 struct SourceEntry {
-  std::u16string word;  // folded A-Z only
+  std::u16string word;  // as written, case included
   int32_t frequency;    // on the learning scale, see ScaledFrequency
 };
 
@@ -21,8 +21,9 @@ int32_t ScaledFrequency(uint64_t count);
 
 // Parses the table. On a fault returns false with *error naming the source
 // and line ("en.tsv:12: ..."). Words longer than 49 UTF-16 units, counts that
-// are not positive integers, malformed UTF-8, words that repeat (after
-// folding) and more entries than a word list holds are faults.
+// are not positive integers, malformed UTF-8, words that repeat exactly and
+// more entries than a word list holds are faults. Words keep their written
+// case: "Essen" and "essen" are two entries.
 bool ParseFrequencyTable(std::string_view text, const std::string& sourceName, std::vector<SourceEntry>* out,
                          std::string* error);
 

@@ -15,18 +15,23 @@ TEST(WordListSourceTest, ScalesCountsLogarithmically) {
   EXPECT_EQ(ScaledFrequency(UINT64_MAX), 444);
 }
 
-TEST(WordListSourceTest, ConvertsUtf8FaithfullyAndFoldsOnlyAToZ) {
+TEST(WordListSourceTest, ConvertsUtf8FaithfullyAndKeepsTheWrittenCase) {
   std::vector<SourceEntry> entries;
   std::string error;
-  ASSERT_TRUE(ParseFrequencyTable("\xEF\xBB\xBFS\xC4\x83\t5\r\n\xC8\x98" "a\xC8\x9B\t1\nABC\xC3\x89\t3\n\xF0\x9F\x98\x80\t2",
+  ASSERT_TRUE(ParseFrequencyTable("\xEF\xBB\xBFS\xC4\x83\t5\r\n\xC8\x98" "a\xC8\x9B\t1\nABC\xC3\x89\t3\n\xF0\x9F\x98\x80\t2\n"
+                                  "Stra\xC3\x9F" "e\t4\nEssen\t6\nessen\t2",
                                   "x.tsv", &entries, &error))
       << error;
-  ASSERT_EQ(entries.size(), 4u);
-  EXPECT_EQ(entries[0].word, u"s\u0103");
+  ASSERT_EQ(entries.size(), 7u);
+  EXPECT_EQ(entries[0].word, u"S\u0103");
   EXPECT_EQ(entries[0].frequency, ScaledFrequency(5));
-  EXPECT_EQ(entries[1].word, u"\u0218a\u021b");  // accented capital stays
-  EXPECT_EQ(entries[2].word, u"abc\u00c9");
+  EXPECT_EQ(entries[1].word, u"\u0218a\u021b");
+  EXPECT_EQ(entries[2].word, u"ABC\u00c9");
   EXPECT_EQ(entries[3].word, u"\xD83D\xDE00");  // a surrogate pair, two units
+  EXPECT_EQ(entries[4].word, u"Stra\u00dfe");
+  // Words differing only by case are two entries.
+  EXPECT_EQ(entries[5].word, u"Essen");
+  EXPECT_EQ(entries[6].word, u"essen");
 }
 
 TEST(WordListSourceTest, RefusesBadLinesNamingThem) {
@@ -52,7 +57,8 @@ TEST(WordListSourceTest, RefusesBadLinesNamingThem) {
       {"", "x.tsv:2: expected a word, one tab and a count"},
       {"\t3", "x.tsv:2: the word is empty"},
       {"w\xC3(\t3", "x.tsv:2: the word is not valid UTF-8"},
-      {"First\t3", "x.tsv:2: the word repeats the word of line 1"},
+      {"First\t3", nullptr},
+      {"first\t3", "x.tsv:2: the word repeats the word of line 1"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.line);
