@@ -48,7 +48,8 @@ class RecentWords {
 
 // What the ranking knows about the text around the caret.
 struct WordContext {
-  uint32_t previous = 0;  // WordHash of the word before the current one; 0 none
+  uint32_t previous = 0;   // WordHash of the word before the current one; 0 none
+  uint32_t previous2 = 0;  // the word before that one (a single blank between); 0 none
   RecentWords recent;
 };
 

@@ -4,10 +4,28 @@
 
 #include "common/file_io.h"
 #include "common/platform.h"
+#include "dictionary/base_dictionary.h"
 
 namespace ql {
 
 ContextTable* WordPairs = nullptr;
+
+namespace {
+
+// The other languages' tables, in the order of kOtherLanguages.
+constexpr int32_t kOtherLanguages[] = {24, 7, 12, 16};
+constexpr const Char* kOtherFiles[] = {u"ro_ctx.bin", u"de_ctx.bin", u"fr_ctx.bin", u"it_ctx.bin"};
+constexpr int kOtherCount = 4;
+ContextTable* g_otherPairs[kOtherCount] = {};
+
+void LoadBeside(ContextTable* table, const Char* name) {
+  Char path[kPathCapacity + 32];
+  ProgramFolder(path, kPathCapacity);
+  StrAppend(path, kPathCapacity + 32, name);
+  table->Load(path);
+}
+
+}  // namespace
 
 namespace {
 
@@ -47,18 +65,23 @@ bool ContextTable::Load(const Char* path) {
   keys_.reset();
   counts_.reset();
   count_ = 0;
+  words_.Clear();
   OpenedFile file(path);
   if (file.get() == nullptr) return false;
   uint8_t magic[4];
   uint32_t version = 0;
   uint32_t count = 0;
-  if (!ReadExact(file.get(), magic, 4) || !ReadU32(file.get(), &version) || !ReadU32(file.get(), &count)) {
+  uint32_t words = 0;
+  uint32_t units = 0;
+  if (!ReadExact(file.get(), magic, 4) || !ReadU32(file.get(), &version) || !ReadU32(file.get(), &count) ||
+      !ReadU32(file.get(), &words) || !ReadU32(file.get(), &units)) {
     return false;
   }
   for (int i = 0; i < 4; ++i) {
     if (magic[i] != kContextTableMagic[i]) return false;
   }
   if (version != kContextTableVersion || count == 0 || count > kContextTableMaxPairs) return false;
+  if (words > kWordTextsMaxWords || units > uint64_t{words} * kWordSlotUnits) return false;
   std::unique_ptr<uint64_t[]> keys(new (std::nothrow) uint64_t[count]);
   std::unique_ptr<uint16_t[]> counts(new (std::nothrow) uint16_t[count]);
   if (keys == nullptr || counts == nullptr) return false;
@@ -86,8 +109,12 @@ bool ContextTable::Load(const Char* path) {
     }
     done += n;
   }
+  const size_t textBytes = WordTexts::SectionBytes(words, units);
+  std::unique_ptr<uint8_t[]> text(new (std::nothrow) uint8_t[textBytes + 1]);
+  if (text == nullptr || !ReadExact(file.get(), text.get(), textBytes)) return false;
   uint8_t extra;
   if (Os().ReadFile(file.get(), &extra, 1) != 0) return false;  // trailing bytes: not this format
+  if (!words_.Parse(text.get(), words, units)) return false;
   keys_ = std::move(keys);
   counts_ = std::move(counts);
   count_ = static_cast<int32_t>(count);
@@ -139,15 +166,29 @@ int32_t ContextTable::CountIn(Range range, uint32_t nextHash) const {
 
 void LoadWordPairs() {
   if (WordPairs == nullptr) WordPairs = new ContextTable;
-  Char path[kPathCapacity + 32];
-  ProgramFolder(path, kPathCapacity);
-  StrAppend(path, kPathCapacity + 32, u"en_ctx.bin");
-  WordPairs->Load(path);
+  LoadBeside(WordPairs, u"en_ctx.bin");
+  for (int i = 0; i < kOtherCount; ++i) {
+    if (g_otherPairs[i] == nullptr) g_otherPairs[i] = new ContextTable;
+    LoadBeside(g_otherPairs[i], kOtherFiles[i]);
+  }
 }
 
 void FreeWordPairs() {
   delete WordPairs;
   WordPairs = nullptr;
+  for (ContextTable*& t : g_otherPairs) {
+    delete t;
+    t = nullptr;
+  }
+}
+
+const ContextTable* WordPairsFor(int32_t language) {
+  const ContextTable* table = nullptr;
+  if (language == 9) table = WordPairs;
+  for (int i = 0; i < kOtherCount; ++i) {
+    if (kOtherLanguages[i] == language) table = g_otherPairs[i];
+  }
+  return table != nullptr && table->IsLoaded() ? table : nullptr;
 }
 
 }  // namespace ql

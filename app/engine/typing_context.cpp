@@ -27,15 +27,20 @@ bool KeepsPreviousWord(uint32_t vk) {
 void NoteWordEnded(const Char* word, bool blank) {
   const uint32_t hash = word[0] != 0 ? WordHash(word) : 0;
   TypingContext.recent.Add(hash);
+  TypingContext.previous2 = blank && hash != 0 ? TypingContext.previous : 0;
   TypingContext.previous = blank ? hash : 0;
 }
 
 void TakeBackAcceptedWord(const Char* word) {
   TypingContext.recent.TakeBack(WordHash(word));
   TypingContext.previous = 0;
+  TypingContext.previous2 = 0;
 }
 
-void ForgetPreviousWord() { TypingContext.previous = 0; }
+void ForgetPreviousWord() {
+  TypingContext.previous = 0;
+  TypingContext.previous2 = 0;
+}
 
 void ForgetPreviousWordOnNewTarget(uintptr_t) { ForgetPreviousWord(); }
 

@@ -1,9 +1,13 @@
 #include "context_source.h"
 
 #include <algorithm>
+#include <map>
+#include <string>
 #include <unordered_map>
 
 #include "common/text.h"
+#include "common/utf.h"
+#include "dictionary/base_dictionary.h"
 #include "dictionary/context_table.h"
 
 namespace ql::tools {
@@ -35,7 +39,8 @@ std::vector<TextWord> SplitLine(std::string_view line) {
       size_t j = i;
       while (j < line.size() && !IsSeparator(line[j])) ++j;
       TextWord w;
-      for (size_t k = i; k < j; ++k) w.word += FoldChar(static_cast<Char>(static_cast<unsigned char>(line[k])));
+      Utf8ToUtf16(line.substr(i, j - i), &w.word);
+      for (Char& u : w.word) u = FoldChar(u);
       w.blankBefore = before == 2;
       if (w.blankBefore) words.back().blankAfter = true;
       words.push_back(std::move(w));
@@ -51,6 +56,7 @@ std::vector<TextWord> SplitLine(std::string_view line) {
 
 std::vector<uint8_t> CompileWordPairs(std::string_view text, int minCount, size_t* pairCount) {
   std::unordered_map<uint64_t, uint32_t> counts;
+  std::map<uint32_t, std::u16string> texts;
   size_t at = 0;
   while (at < text.size()) {
     size_t end = text.find('\n', at);
@@ -58,7 +64,9 @@ std::vector<uint8_t> CompileWordPairs(std::string_view text, int minCount, size_
     const std::vector<TextWord> words = SplitLine(text.substr(at, end - at));
     for (size_t i = 1; i < words.size(); ++i) {
       if (!words[i].blankBefore) continue;
-      ++counts[PairKey(WordHash(words[i - 1].word.c_str()), WordHash(words[i].word.c_str()))];
+      const uint32_t next = WordHash(words[i].word.c_str());
+      ++counts[PairKey(WordHash(words[i - 1].word.c_str()), next)];
+      if (words[i].word.size() < static_cast<size_t>(kWordSlotUnits)) texts.emplace(next, words[i].word);
     }
     at = end + 1;
   }
@@ -67,15 +75,40 @@ std::vector<uint8_t> CompileWordPairs(std::string_view text, int minCount, size_
     if (n >= static_cast<uint32_t>(minCount)) kept.emplace_back(key, std::min<uint32_t>(n, 65535));
   }
   std::sort(kept.begin(), kept.end());
+  // The texts of the following words kept; two words of one hash keep the
+  // first seen, as a lookup by hash cannot tell them apart anyway.
+  std::vector<std::pair<uint32_t, std::u16string>> followers;
+  for (size_t i = 0; i < kept.size(); ++i) {
+    const uint32_t next = static_cast<uint32_t>(kept[i].first);
+    const auto t = texts.find(next);
+    if (t != texts.end()) followers.emplace_back(next, t->second);
+  }
+  std::sort(followers.begin(), followers.end());
+  followers.erase(std::unique(followers.begin(), followers.end(),
+                              [](const auto& a, const auto& b) { return a.first == b.first; }),
+                  followers.end());
+  uint32_t units = 0;
+  for (const auto& f : followers) units += static_cast<uint32_t>(f.second.size() + 1);
   std::vector<uint8_t> out(kContextTableMagic, kContextTableMagic + 4);
   PutU32(out, kContextTableVersion);
   PutU32(out, static_cast<uint32_t>(kept.size()));
+  PutU32(out, static_cast<uint32_t>(followers.size()));
+  PutU32(out, units);
   for (const auto& e : kept) {
     for (int i = 0; i < 8; ++i) out.push_back(static_cast<uint8_t>(e.first >> (8 * i)));
   }
   for (const auto& e : kept) {
     out.push_back(static_cast<uint8_t>(e.second));
     out.push_back(static_cast<uint8_t>(e.second >> 8));
+  }
+  for (const auto& f : followers) PutU32(out, f.first);
+  for (const auto& f : followers) {
+    for (Char u : f.second) {
+      out.push_back(static_cast<uint8_t>(u));
+      out.push_back(static_cast<uint8_t>(u >> 8));
+    }
+    out.push_back(0);
+    out.push_back(0);
   }
   *pairCount = kept.size();
   return out;

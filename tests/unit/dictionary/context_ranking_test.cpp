@@ -114,33 +114,43 @@ TEST(ContextTableTest, KeepsPairsSeenTwiceAcrossBlanksOnly) {
 }
 
 TEST(ContextTableTest, AMissingOrDamagedFileLeavesTheTableEmpty) {
+  // Two pairs, "a b" and "a c", and the texts of "b" and "c".
   const std::vector<uint8_t> good = PairTable("a b\na b\na c\na c\n");
-  ASSERT_EQ(good.size(), 12u + 2 * 10);
+  ASSERT_EQ(good.size(), 20u + 2 * 10 + 2 * 4 + 4 * 2);
   auto with = [&good](size_t at, uint8_t value) {
     std::vector<uint8_t> b = good;
     b[at] = value;
     return b;
   };
-  std::vector<uint8_t> swapped = good;  // keys out of order
-  for (int i = 0; i < 8; ++i) std::swap(swapped[12 + i], swapped[20 + i]);
+  auto swapped = [&good](size_t a, size_t b, size_t size) {
+    std::vector<uint8_t> s = good;
+    for (size_t i = 0; i < size; ++i) std::swap(s[a + i], s[b + i]);
+    return s;
+  };
   std::vector<uint8_t> longer = good;
   longer.push_back(0);
   std::vector<uint8_t> countZero = good;  // the first count is 0
-  countZero[28] = countZero[29] = 0;
+  countZero[36] = countZero[37] = 0;
   struct Case {
     const char* name;
     std::vector<uint8_t> bytes;
   };
   const std::vector<Case> cases = {
       {"empty", {}},
-      {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 12)},
+      {"header only", std::vector<uint8_t>(good.begin(), good.begin() + 20)},
       {"magic", with(0, 'X')},
-      {"version", with(4, 2)},
+      {"an older version", with(4, 1)},
       {"no pairs", with(8, 0)},
       {"more pairs than the data", with(8, 3)},
       {"a huge count", with(11, 0x7F)},
-      {"keys out of order", swapped},
+      {"more words than the data", with(12, 3)},
+      {"more units than the data", with(16, 5)},
+      {"keys out of order", swapped(20, 28, 8)},
       {"a zero count", countZero},
+      {"word hashes out of order", swapped(40, 44, 4)},
+      {"a text that is not its hash's word", with(48, 'x')},
+      {"an empty word", with(48, 0)},
+      {"a word without its end", with(54, 'x')},
       {"cut short", std::vector<uint8_t>(good.begin(), good.end() - 1)},
       {"trailing bytes", longer},
   };
@@ -148,6 +158,8 @@ TEST(ContextTableTest, AMissingOrDamagedFileLeavesTheTableEmpty) {
   ContextTable t;
   os.SetFile(u"C:\\good.bin", good);
   ASSERT_TRUE(t.Load(u"C:\\good.bin"));
+  ASSERT_EQ(t.Words().Count(), 2);
+  EXPECT_EQ(std::u16string(t.Words().Text(t.Words().Find(H(u"c")))), u"c");
   EXPECT_FALSE(t.Load(u"C:\\missing.bin"));
   EXPECT_FALSE(t.IsLoaded());
   for (const Case& c : cases) {
@@ -156,6 +168,7 @@ TEST(ContextTableTest, AMissingOrDamagedFileLeavesTheTableEmpty) {
     os.SetFile(u"C:\\bad.bin", c.bytes);
     EXPECT_FALSE(t.Load(u"C:\\bad.bin"));
     EXPECT_FALSE(t.IsLoaded());
+    EXPECT_EQ(t.Words().Count(), 0);
     EXPECT_EQ(t.CountIn(t.Following(H(u"a")), H(u"b")), 0);
   }
   EXPECT_TRUE(os.messages.empty());

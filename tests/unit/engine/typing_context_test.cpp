@@ -59,6 +59,19 @@ TEST(TypingContextTest, ThePreviousWordFollowsHowWordsEnd) {
   EXPECT_EQ(TypingContext.previous, 0u);
   EXPECT_EQ(TypingContext.recent.Age(what), 0);
 
+  // The word before the previous one: only across single words and blanks.
+  f.Tap(kSpace);
+  f.Type("what");
+  f.Tap(kSpace);
+  EXPECT_EQ(TypingContext.previous2, 0u);  // the comma came before "what"
+  f.Type("is");
+  f.Tap(kSpace);
+  EXPECT_EQ(TypingContext.previous, WordHash(u"is"));
+  EXPECT_EQ(TypingContext.previous2, what);
+  f.Type("it");
+  f.Tap(kComma);
+  EXPECT_EQ(TypingContext.previous2, 0u);
+
   f.TypeAndRead("bec");
   f.Tap(kSpace);  // accepts "because" with a blank
   EXPECT_EQ(TypingContext.previous, WordHash(u"because"));
@@ -72,8 +85,11 @@ TEST(TypingContextTest, ThePreviousWordFollowsHowWordsEnd) {
   EXPECT_EQ(TypingContext.previous, 0u);
   f.Type("what");
   f.Tap(kSpace);
+  f.Type("is");
+  f.Tap(kSpace);
   OnMouseClicked();
   EXPECT_EQ(TypingContext.previous, 0u);
+  EXPECT_EQ(TypingContext.previous2, 0u);
 }
 
 TEST(TypingContextTest, ANewForegroundWindowForgetsThePreviousWordAndTheUndo) {

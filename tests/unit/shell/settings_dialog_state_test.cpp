@@ -36,7 +36,8 @@ TEST_F(SettingsDialogStateTest, OpensWithTheDefaultsOfEveryKey) {
 }
 
 TEST_F(SettingsDialogStateTest, TheNoteAboutTheWordPairTableFollowsWhetherItLoaded) {
-  os.SetFile(u"C:\\Quillo\\en_ctx.bin", {'Q', 'L', 'C', 'X', 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0});
+  os.SetFile(u"C:\\Quillo\\en_ctx.bin", {'Q', 'L', 'C', 'X', 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                            1, 0, 0, 0, 1, 0, 0, 0, 2, 0});
   LoadWordPairs();
   SettingsDialogState state;
   ReadSettingsDialogState(&state);

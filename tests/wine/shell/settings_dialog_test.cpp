@@ -232,7 +232,8 @@ class LoadedWordPairs {
     wchar_t folder[MAX_PATH];
     GetTempPathW(MAX_PATH, folder);
     GetTempFileNameW(folder, L"ctx", 0, path_);
-    const unsigned char bytes[] = {'Q', 'L', 'C', 'X', 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0};
+    const unsigned char bytes[] = {'Q', 'L', 'C', 'X', 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                   0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0};
     HANDLE file = CreateFileW(path_, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     DWORD written = 0;
     WriteFile(file, bytes, sizeof bytes, &written, nullptr);

@@ -1,0 +1,61 @@
+#include "dictionary/next_word.h"
+
+namespace ql {
+
+namespace {
+
+// Too little evidence: a previous word seen fewer times than this before
+// others in the corpus, or a best guess with less than this share of them.
+constexpr int32_t kMinFollowing = 4;
+constexpr float kMinShare = 0.05f;
+// A recently used word weighs as much again as its share when it was the
+// latest, half that kRecentHalfLife words ago.
+constexpr float kRecentBoost = 1.0f;
+constexpr float kRecentHalfLife = 24.0f;
+
+}  // namespace
+
+int PredictNextWordsFrom(FreqDictionary& dictionary, const ContextTable* pairs, const WordContext& context,
+                         Char* const* slots, int maxCount) {
+  if (maxCount <= 0 || context.previous == 0 || pairs == nullptr || !pairs->IsLoaded()) return 0;
+  const ContextTable::Range range = pairs->Following(context.previous);
+  int32_t total = 0;
+  for (int32_t i = range.begin; i < range.end; ++i) total += pairs->CountAt(i);
+  if (total < kMinFollowing) return 0;
+
+  // The most frequent followers with a text, best first.
+  int32_t best[kNextWordCandidates];
+  float score[kNextWordCandidates];
+  int n = 0;
+  const WordTexts& words = pairs->Words();
+  for (int32_t i = range.begin; i < range.end; ++i) {
+    float s = static_cast<float>(pairs->CountAt(i)) / static_cast<float>(total);
+    if (s < kMinShare) continue;  // at most 1 / kMinShare pass
+    const int32_t id = words.Find(pairs->NextHashAt(i));
+    if (id < 0) continue;
+    const int32_t age = context.recent.Age(pairs->NextHashAt(i));
+    if (age >= 0) s *= 1.0f + kRecentBoost * kRecentHalfLife / (kRecentHalfLife + static_cast<float>(age));
+    if (n == kNextWordCandidates && s <= score[n - 1]) continue;
+    int pos = n < kNextWordCandidates ? n++ : n - 1;
+    while (pos > 0 && score[pos - 1] < s) {
+      score[pos] = score[pos - 1];
+      best[pos] = best[pos - 1];
+      --pos;
+    }
+    score[pos] = s;
+    best[pos] = id;
+  }
+  int out = 0;
+  for (int i = 0; i < n && out < maxCount; ++i) {
+    const int32_t at = dictionary.Search(words.Text(best[i]));
+    if (at < 0) continue;  // not a word of the list
+    StrCopy(slots[out++], kNextWordSlotUnits, dictionary.WordAt(at));
+  }
+  return out;
+}
+
+int PredictNextWords(FreqDictionary& dictionary, const WordContext& context, Char* const* slots, int maxCount) {
+  return PredictNextWordsFrom(dictionary, WordPairsFor(dictionary.GetLanguage()), context, slots, maxCount);
+}
+
+}  // namespace ql

@@ -1,0 +1,95 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "context_source.h"
+#include "dictionary/context_table.h"
+#include "dictionary/next_word.h"
+#include "dictionary_test_support.h"
+
+namespace ql::test {
+namespace {
+
+class NextWordTest : public DictionaryTest {
+ protected:
+  void SetUp() override {
+    SetList(u"en.bin", {{u"kingdom", 60},
+                        {u"nations", 60},
+                        {u"of", 140},
+                        {u"states", 70},
+                        {u"the", 150},
+                        {u"united", 80}});
+    SetCustomWords({});
+    dictionary = std::make_unique<FreqDictionary>(9, 0);
+    // "arab" follows too, but it is no word of the list; "airlines" is
+    // seen once only, so that "united" has 11 followers in the table.
+    LoadPairs(
+        "united states\nunited states\nunited states\nunited states\nunited states\n"
+        "united kingdom\nunited kingdom\nunited nations\nunited nations\n"
+        "united arab\nunited arab\nunited airlines\nof the\nof the\nof states\n");
+  }
+
+  void LoadPairs(const std::string& corpus) {
+    size_t n = 0;
+    os.SetFile(InFolder(u"en_ctx.bin"), tools::CompileWordPairs(corpus, 2, &n));
+    ASSERT_TRUE(pairs.Load(InFolder(u"en_ctx.bin").c_str()));
+  }
+
+  std::vector<std::u16string> After(const char16_t* previous, int maxCount = 3) {
+    context.previous = previous[0] != 0 ? WordHash(previous) : 0;
+    Char buf[4][kNextWordSlotUnits];
+    Char* bufs[4] = {buf[0], buf[1], buf[2], buf[3]};
+    const int n = PredictNextWordsFrom(*dictionary, &pairs, context, bufs, maxCount);
+    return std::vector<std::u16string>(buf, buf + n);
+  }
+
+  std::unique_ptr<FreqDictionary> dictionary;
+  ContextTable pairs;
+  WordContext context;
+};
+
+TEST_F(NextWordTest, OffersTheListsWordsThatFollowThePreviousWordMostOftenFirst) {
+  const std::vector<std::u16string> after = After(u"united", 4);
+  ASSERT_EQ(after.size(), 3u);  // "arab" is not in the list
+  EXPECT_EQ(after[0], u"states");
+  std::vector<std::u16string> rest(after.begin() + 1, after.end());
+  std::sort(rest.begin(), rest.end());
+  EXPECT_EQ(rest, (std::vector<std::u16string>{u"kingdom", u"nations"}));
+  EXPECT_EQ(After(u"united", 1), (std::vector<std::u16string>{u"states"}));
+  EXPECT_TRUE(After(u"united", 0).empty());
+  EXPECT_TRUE(After(u"").empty());        // no previous word
+  EXPECT_TRUE(After(u"of").empty());      // seen before others twice only: too little evidence
+  EXPECT_TRUE(After(u"states").empty());  // never before another word
+  EXPECT_TRUE(PredictNextWordsFrom(*dictionary, nullptr, context, nullptr, 3) == 0);
+}
+
+TEST_F(NextWordTest, ARecentlyUsedFollowerRisesAboveAnEquallyFrequentOne) {
+  context.recent.Add(WordHash(u"nations"));
+  EXPECT_EQ(After(u"united"), (std::vector<std::u16string>{u"states", u"nations", u"kingdom"}));
+  for (int i = 0; i < kRecentWordCount; ++i) context.recent.Add(WordHash(u"the"));
+  // Forgotten again, the tie goes back to the table's order.
+  const std::vector<std::u16string> after = After(u"united");
+  EXPECT_EQ(after[0], u"states");
+  EXPECT_NE(after[1], after[2]);
+}
+
+TEST_F(NextWordTest, TheDictionarysLanguagePicksTheTable) {
+  Char buf[3][kNextWordSlotUnits];
+  Char* bufs[3] = {buf[0], buf[1], buf[2]};
+  context.previous = WordHash(u"united");
+  LoadWordPairs();  // en_ctx.bin from the fake folder; no other language has one
+  ASSERT_NE(WordPairsFor(9), nullptr);
+  EXPECT_EQ(WordPairsFor(24), nullptr);
+  ASSERT_EQ(PredictNextWords(*dictionary, context, bufs, 3), 3);
+  EXPECT_EQ(std::u16string(buf[0]), u"states");
+  os.SetFile(InFolder(u"ro.bin"), WordListFile({{u"states", 10}, {u"united", 10}}));
+  dictionary->SetLanguage(24, 0);
+  EXPECT_EQ(PredictNextWords(*dictionary, context, bufs, 3), 0);
+  FreeWordPairs();
+  EXPECT_EQ(WordPairsFor(9), nullptr);
+}
+
+}  // namespace
+}  // namespace ql::test
