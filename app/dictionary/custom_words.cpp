@@ -1,5 +1,6 @@
 // "custom_words.txt": the user's own words, UTF-16LE with a byte-order mark,
-// one "word,level" a line, CR LF line ends, ";" comments.
+// one "word,level" a line, ";" comments. Lines are written with CR LF and
+// read with CR LF or LF alone.
 #include "common/file_io.h"
 #include "common/platform.h"
 #include "dictionary/freq_dictionary.h"
@@ -170,6 +171,8 @@ void FreqDictionary::ApplyCustomWordsFile() {
         atEnd = true;
         break;
       }
+      // Notepad writes CR LF; other editors and tools end lines with LF alone.
+      if (unit == u'\n') break;
       if (unit == u'\r') {
         Char next = 0;
         if (!reader.Next(&next) || next != u'\n') error = u"The format of the custom words file is not valid!(\\r\\n expected)";

@@ -6,30 +6,23 @@
 
 namespace ql {
 
-namespace {
-
-bool LowBit(const PropertiesBag& settings, const Char* key, int32_t defaultValue) {
-  return (settings.GetInt(key, defaultValue) & 1) != 0;
-}
-
-}  // namespace
-
 void ReadSettingsDialogState(SettingsDialogState* state) {
   const PropertiesBag& settings = Settings();
   int32_t condition = settings.GetInt(u"ShowCondition", IDC_SHOW_AFTER_3);
   state->showCondition = (condition >= IDC_SHOW_ON_CTRL_SPACE && condition <= IDC_SHOW_AFTER_4) ? condition : 0;
-  state->enterSelect = LowBit(settings, u"EnterSelect", 1);
-  state->spaceSelect = LowBit(settings, u"SpaceSelect", 1);
-  state->tabSelect = LowBit(settings, u"TabSelect", 0);
-  state->followCursor = LowBit(settings, u"FollowCursor", 1);
-  state->filterWindows = LowBit(settings, u"FilterWindows", 0);
-  state->filterProcesses = LowBit(settings, u"FilterProcesses", 0);
+  state->enterSelect = settings.GetFlag(u"EnterSelect", true);
+  state->spaceSelect = settings.GetFlag(u"SpaceSelect", true);
+  state->tabSelect = settings.GetFlag(u"TabSelect", false);
+  state->followCursor = settings.GetFlag(u"FollowCursor", true);
+  // The filters alone are on only at 1, as the filtering reads them.
+  state->filterWindows = settings.GetInt(u"FilterWindows", 0) == 1;
+  state->filterProcesses = settings.GetInt(u"FilterProcesses", 0) == 1;
   settings.GetText(u"ProcessNames", u"_proc1.exe;_proc2.exe", state->processNames);
   settings.GetText(u"WindowNames", u"_window1;_window2", state->windowNames);
   int32_t language = settings.GetInt(u"Language", 9);
   state->dictionary = language == 9 ? IDC_DICT_ENGLISH : language == 24 ? IDC_DICT_ROMANIAN : 0;
-  state->matchWithoutDiacritics = LowBit(settings, u"MatchWithoutDiacritics", 1);
-  state->suggestByContext = LowBit(settings, u"SuggestByContext", 0);
+  state->matchWithoutDiacritics = settings.GetFlag(u"MatchWithoutDiacritics", true);
+  state->suggestByContext = settings.GetFlag(u"SuggestByContext", false);
   state->contextTableMissing = WordPairs == nullptr || !WordPairs->IsLoaded();
 }
 

@@ -41,7 +41,9 @@ const Char* ExpanderEditing::DisplayedExpansionAt(int32_t i) {
   return ExpansionDisplayForm(store_.TextValueAt(i), display_);
 }
 
-void ExpanderEditing::Save() const {
+void ExpanderEditing::Save() {
+  lastSaveWritten_ = false;
+  if (store_.KeepsUnreadFile()) return;
   if (store_.RecordsNotLoaded() > 0) {
     Char backup[kExpanderPathUnits];
     const bool kept =
@@ -50,7 +52,7 @@ void ExpanderEditing::Save() const {
     if (!kept && FileMayExist(path_)) return;
     store_.ForgetRecordsNotLoaded();
   }
-  store_.SaveFile(path_);
+  lastSaveWritten_ = store_.SaveFile(path_);
 }
 
 PatternChange ExpanderEditing::Add(const PatternExchange& texts) {

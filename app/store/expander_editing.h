@@ -51,7 +51,8 @@ enum class PatternChange {
 
 // The configurator's operations on the store. Every change (and every
 // removal request, even one that removes nothing) rewrites the file at once;
-// a file that cannot be written leaves the change in memory only.
+// a file that cannot be written, or one the store could not read at
+// start-up, leaves the change in memory only.
 class ExpanderEditing {
  public:
   ExpanderEditing(PropertiesBag& store, const Char* path);
@@ -75,11 +76,20 @@ class ExpanderEditing {
   // Removes entry i when there is one, then saves in any case.
   PatternChange Remove(int32_t i);
 
+  // Every slot is taken: an add would be refused.
+  bool IsFull() const { return store_.TextEntryCount() >= kPropertiesBagCapacity; }
+  // Whether the last save reached the file; true before any.
+  bool LastSaveWritten() const { return lastSaveWritten_; }
+  // The file holds patterns the store could not read (another program held
+  // it at start-up): it is never written over, and the user was told then.
+  bool KeepsUnreadFile() const { return store_.KeepsUnreadFile(); }
+
  private:
   bool IsEntry(int32_t i) const { return i >= 0 && i < store_.TextEntryCount(); }
-  void Save() const;
+  void Save();
 
   PropertiesBag& store_;
+  bool lastSaveWritten_ = true;
   Char path_[kExpanderPathUnits];
   Char display_[kDisplayFormUnits];
 };

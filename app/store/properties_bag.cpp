@@ -117,8 +117,12 @@ void PropertiesBag::LoadFile(const Char* path) {
   textCount_ = 0;
   intCount_ = 0;
   ForgetRecordsNotLoaded();
+  keepsUnreadFile_ = false;
   FileHandle f = Os().OpenFile(path, FileMode::kRead);
-  if (f == nullptr) return;
+  if (f == nullptr) {
+    keepsUnreadFile_ = Os().LastOpenError() == FileOpenError::kOther;
+    return;
+  }
   uint32_t version = 0;
   uint32_t n = 0;
   uint32_t m = 0;
@@ -157,9 +161,10 @@ void PropertiesBag::LoadFile(const Char* path) {
   Os().CloseFile(f);
 }
 
-void PropertiesBag::SaveFile(const Char* path) const {
+bool PropertiesBag::SaveFile(const Char* path) const {
+  if (keepsUnreadFile_) return false;
   AtomicFileWriter out(path);
-  if (!out.IsOpen()) return;
+  if (!out.IsOpen()) return false;
   out.WriteU32(kPropertiesFileVersion);
   out.WriteU32(static_cast<uint32_t>(textCount_));
   out.WriteU32(static_cast<uint32_t>(intCount_));
@@ -179,7 +184,7 @@ void PropertiesBag::SaveFile(const Char* path) const {
     p[3] = static_cast<uint8_t>(v >> 24);
     out.Write(record, kIntRecordBytes);
   }
-  out.Commit();
+  return out.Commit();
 }
 
 }  // namespace ql

@@ -22,6 +22,8 @@ class PropertiesBag {
   PropertiesBag& operator=(const PropertiesBag&) = delete;
 
   int32_t GetInt(const Char* key, int32_t defaultValue) const;
+  // An on/off option: any value other than 0 is on, however it was stored.
+  bool GetFlag(const Char* key, bool defaultValue) const { return GetInt(key, defaultValue ? 1 : 0) != 0; }
   // Overwrites the entry or appends a new one; false when the table is full.
   bool SetInt(const Char* key, int32_t value);
   // Copies the value (or the default) into out, 400 units; returns out.
@@ -39,8 +41,13 @@ class PropertiesBag {
   void RemoveTextEntryAt(int32_t i);
 
   // Replaces the whole content by the file's; a missing or foreign file
-  // gives an empty bag.
+  // gives an empty bag. A file that exists but cannot be opened (held by
+  // another program, access denied) also gives an empty bag, and from then
+  // on the bag never writes over it: its content is not the file's.
   void LoadFile(const Char* path);
+  // The last LoadFile found a file it could not open, for a reason other
+  // than its absence; SaveFile then writes nothing.
+  bool KeepsUnreadFile() const { return keepsUnreadFile_; }
   // Records the last LoadFile read past because a table was full: the file
   // holds more than this bag does, and saving it would lose them.
   int32_t RecordsNotLoaded() const { return textRecordsNotLoaded_ + intRecordsNotLoaded_; }
@@ -49,9 +56,10 @@ class PropertiesBag {
     textRecordsNotLoaded_ = 0;
     intRecordsNotLoaded_ = 0;
   }
-  // Writes the whole content; silent when the file cannot be written, and
-  // the previous file then stays as it was.
-  void SaveFile(const Char* path) const;
+  // Writes the whole content; false when nothing was written (the file
+  // cannot be written, or was never read: see KeepsUnreadFile), and the
+  // previous file then stays as it was.
+  bool SaveFile(const Char* path) const;
 
  private:
   Char* TextKey(int32_t i) const { return textKeys_ + i * kPropertyKeyUnits; }
@@ -66,6 +74,7 @@ class PropertiesBag {
   int32_t intCount_ = 0;
   int32_t textRecordsNotLoaded_ = 0;
   int32_t intRecordsNotLoaded_ = 0;
+  bool keepsUnreadFile_ = false;
 };
 
 }  // namespace ql

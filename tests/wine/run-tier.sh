@@ -39,9 +39,21 @@ for _ in $(seq 1 100); do
   sleep 0.1
 done
 
-wineserver -p </dev/null >/dev/null 2>&1
-if ! wineboot -i </dev/null >"$work/wineboot.log" 2>&1; then
-  echo "wineboot failed:"; tail -20 "$work/wineboot.log"; exit 1
+# Creating a prefix can fail on a loaded machine (seen: "could not load
+# kernel32.dll, status c0000135" while another prefix was being created), so
+# a failure is retried once in a fresh prefix.
+make_prefix() {
+  wineserver -p </dev/null >/dev/null 2>&1
+  wineboot -i </dev/null >"$work/wineboot.log" 2>&1
+}
+if ! make_prefix; then
+  echo "-- $tier tier: wineboot failed, retrying once with a fresh prefix:"
+  tail -5 "$work/wineboot.log"
+  wineserver -k </dev/null >/dev/null 2>&1
+  rm -rf "$WINEPREFIX"
+  if ! make_prefix; then
+    echo "wineboot failed again:"; tail -20 "$work/wineboot.log"; exit 1
+  fi
 fi
 ready=$(date +%s)
 echo "-- $tier tier: prefix and display $DISPLAY ready in $((ready - start)) s"

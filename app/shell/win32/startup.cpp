@@ -56,7 +56,10 @@ void BuildPatternFilePath() { BuildDataFilePath(PatternFilePath, kPatternPathUni
 // missing or broken pack ends the program here.
 void LoadTranslations() { LoadLanguagePacks(InstallerLanguageIndex()); }
 
+// A settings file another program holds is no first run: the user hears
+// why the defaults serve instead of being welcomed.
 void GreetFirstRun() {
+  if (TellIfSettingsFileUnread(Settings())) return;
   if (Settings().GetInt(u"FirstTimeRun", 1) != 0) ShowWelcome();
 }
 

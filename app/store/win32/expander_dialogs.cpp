@@ -29,6 +29,8 @@ constexpr int32_t kEditPatternTitleText = 10122;
 constexpr int32_t kAddPatternButtonText = 10127;
 constexpr int32_t kUpdatePatternButtonText = 10128;
 constexpr int32_t kCancelText = 10014;  // the Cancel of every dialog
+constexpr int32_t kPatternsFullText = 10212;
+constexpr int32_t kPatternsNotSavedText = 10213;
 
 struct ControlText {
   int control;
@@ -95,16 +97,29 @@ void ShowPatternInUse(HWND dialog) {
               MB_ICONERROR);
 }
 
-INT_PTR RunPatternDialog(HWND owner) {
-  return DialogBoxParamW(ModuleInstance, MAKEINTRESOURCEW(IDD_PATTERN), owner, PatternDialog, 0);
+// Said once while the program runs: every later change is lost the same way.
+void TellIfNotSaved(HWND dialog, const ExpanderEditing& editing) {
+  static bool told = false;
+  // A file held at start-up was the subject of the start-up message.
+  if (told || editing.LastSaveWritten() || editing.KeepsUnreadFile()) return;
+  told = true;
+  MessageBoxW(dialog, Wide(TranslatedText(kPatternsNotSavedText)), L"Quillo!", MB_ICONWARNING);
+}
+
+// adding: the configurator's store when the dialog adds an entry, which it
+// refuses while the store is full; null for an edit.
+INT_PTR RunPatternDialog(HWND owner, ExpanderEditing* adding) {
+  return DialogBoxParamW(ModuleInstance, MAKEINTRESOURCEW(IDD_PATTERN), owner, PatternDialog,
+                         reinterpret_cast<LPARAM>(adding));
 }
 
 void AddPattern(HWND dialog, ExpanderEditing& editing) {
   PatternTexts.Clear();
-  if (RunPatternDialog(dialog) != IDOK) return;
+  if (RunPatternDialog(dialog, &editing) != IDOK) return;
   switch (editing.Add(PatternTexts)) {
     case PatternChange::kDone:
       InsertRow(PatternList(dialog), editing.Count() - 1);
+      TellIfNotSaved(dialog, editing);
       break;
     case PatternChange::kPatternInUse:
       ShowPatternInUse(dialog);
@@ -119,10 +134,11 @@ void EditPattern(HWND dialog, ExpanderEditing& editing) {
   HWND list = PatternList(dialog);
   const int i = MarkedRow(list);
   if (!editing.BeginEdit(i, PatternTexts)) return;
-  if (RunPatternDialog(dialog) != IDOK) return;
+  if (RunPatternDialog(dialog, nullptr) != IDOK) return;
   switch (editing.Edit(i, PatternTexts)) {
     case PatternChange::kDone:
       SendMessageW(list, LVM_UPDATE, i, 0);
+      TellIfNotSaved(dialog, editing);
       break;
     case PatternChange::kPatternInUse:
       ShowPatternInUse(dialog);
@@ -135,7 +151,10 @@ void EditPattern(HWND dialog, ExpanderEditing& editing) {
 void RemovePattern(HWND dialog, ExpanderEditing& editing) {
   HWND list = PatternList(dialog);
   const int i = MarkedRow(list);
-  if (editing.Remove(i) == PatternChange::kDone) SendMessageW(list, LVM_DELETEITEM, i, 0);
+  if (editing.Remove(i) == PatternChange::kDone) {
+    SendMessageW(list, LVM_DELETEITEM, i, 0);
+    TellIfNotSaved(dialog, editing);
+  }
   SendMessageW(list, LVM_SETSELECTIONMARK, 0, -1);
 }
 
@@ -193,14 +212,23 @@ void InitPatternDialog(HWND dialog) {
 
 }  // namespace
 
-INT_PTR CALLBACK PatternDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK PatternDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
+      SetWindowLongPtrW(dialog, DWLP_USER, lParam);
       InitPatternDialog(dialog);
       return TRUE;
     case WM_COMMAND: {
       FollowPatternFields(dialog);
       const int id = LOWORD(wParam);
+      const ExpanderEditing* adding = EditingOf(dialog);
+      if (id == IDOK && adding != nullptr && adding->IsFull()) {
+        // The dialog stays open with what was typed: the user may remove a
+        // pattern and come back, or copy the text elsewhere.
+        MessageBoxW(dialog, Wide(TranslatedText(kPatternsFullText)), Wide(TranslatedText(kAddPatternTitleText)),
+                    MB_ICONWARNING);
+        return TRUE;
+      }
       if (id == IDOK || id == IDCANCEL) {
         EndDialog(dialog, id);
         return TRUE;

@@ -162,17 +162,21 @@ TEST_F(CustomWordsTest, ReadingErrorsKeepTheWordsBeforeThemAndStopThere) {
 
 TEST_F(CustomWordsTest, LineEndsCommentsEmptyLinesAndLongWords) {
   const std::u16string bom = u"\uFEFF";
-  // LF alone is part of the line: the first word takes the level after the
-  // first comma, and the rest of the "line" is ignored.
-  os.SetFile(kCustom, Utf16Bytes(bom + u"alpha,3\nbravo,1\n"));
-  auto d = Open();
-  EXPECT_EQ(d->GetFrequency(u"alpha"), 20);
-  EXPECT_EQ(d->Search(u"bravo"), -1);
-  d.reset();
+  // LF alone ends a line as CR LF does, mixed in one file too, and a last
+  // line may have no end.
+  for (const std::u16string& text : {bom + u"alpha,3\nbravo,1\ncharlie,2\n", bom + u"alpha,3\r\nbravo,1\ncharlie,2",
+                                     bom + u";note\n\nalpha,3\n\r\nbravo,1\r\ncharlie,2\n"}) {
+    os.SetFile(kCustom, Utf16Bytes(text));
+    auto d = Open();
+    EXPECT_EQ(d->GetFrequency(u"alpha"), 20);
+    EXPECT_GE(d->Search(u"bravo"), 0);
+    EXPECT_GE(d->Search(u"charlie"), 0);
+    EXPECT_TRUE(os.messages.empty());
+  }
 
   // Comments, empty lines, a last line without CR LF, a word of 50 units.
   os.SetFile(kCustom, Utf16Bytes(bom + u";x,3\r\n\r\n\r\n" + std::u16string(50, u'z') + u",3\r\nalpha,2\r\n\r\nbravo,3"));
-  d = Open();
+  auto d = Open();
   EXPECT_EQ(d->Count(), 8);
   EXPECT_EQ(d->GetFrequency(u"alpha"), 1);
   EXPECT_EQ(d->GetFrequency(u"bravo"), 20);

@@ -39,6 +39,9 @@ const std::set<int32_t>& RequiredIds() {
     // The expander's dialogs and the menu's items that once were fixed English.
     for (int32_t id = 10100; id <= 10107; ++id) s.insert(id);
     for (int32_t id = 10110; id <= 10128; ++id) s.insert(id);
+    // The user's files that another program holds, and a full or unsaved
+    // pattern list.
+    for (int32_t id = 10210; id <= 10213; ++id) s.insert(id);
     return s;
   }();
   return ids;

@@ -136,5 +136,50 @@ TEST_F(PatternFileTest, AFileThatFitsSaysNothingAndIsNotCopied) {
   EXPECT_EQ(os.File(kPath).size(), 12u + 499 * 1000 + 204);
 }
 
+// Another program holds a file at start-up: the user hears it once, in
+// their language, the defaults serve, and no save replaces the file.
+TEST_F(PatternFileTest, FilesHeldByAnotherProgramAreToldOnceAndNeverWrittenOver) {
+  LoadLanguagePacks(kGuiGerman);
+  const std::vector<uint8_t> original = PatternFile(3);
+  os.SetFile(kPath, original);
+  os.openFailures[kPath] = FileOpenError::kOther;
+  LoadExpanderPatterns(patterns, kPath.c_str());
+  os.openFailures.clear();
+  EXPECT_EQ(patterns.TextEntryCount(), 0);
+  ASSERT_EQ(os.messages.size(), 1u);
+  EXPECT_EQ(os.messages[0].text.rfind(u"expand.bin konnte nicht geöffnet werden", 0), 0u);
+  ExpanderEditing editing(patterns, kPath.c_str());
+  EXPECT_EQ(editing.Add(Texts(u"new", u"a new pattern")), PatternChange::kDone);
+  EXPECT_EQ(os.File(kPath), original);
+  EXPECT_EQ(os.messages.size(), 1u);
+
+  const std::u16string settingsPath = kFolder + u"config.dat";
+  const std::vector<uint8_t> settingsBytes = {2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+  os.SetFile(settingsPath, settingsBytes);
+  PropertiesBag settings;
+  settings.LoadFile(settingsPath.c_str());
+  EXPECT_FALSE(TellIfSettingsFileUnread(settings));  // read: nothing to tell
+  os.openFailures[settingsPath] = FileOpenError::kOther;
+  settings.LoadFile(settingsPath.c_str());
+  os.openFailures.clear();
+  EXPECT_TRUE(TellIfSettingsFileUnread(settings));
+  ASSERT_EQ(os.messages.size(), 2u);
+  EXPECT_EQ(os.messages[1].text.rfind(u"config.dat konnte nicht geöffnet werden", 0), 0u);
+  settings.SetInt(u"FirstTimeRun", 0);
+  EXPECT_FALSE(settings.SaveFile(settingsPath.c_str()));
+  EXPECT_EQ(os.File(settingsPath), settingsBytes);
+  EXPECT_FALSE(os.HasFile(settingsPath + u".tmp"));
+}
+
+// A missing file is no held file: the first save creates it.
+TEST_F(PatternFileTest, AMissingFileIsSilentAndTheFirstSaveCreatesIt) {
+  LoadLanguagePacks(kGuiEnglish);
+  LoadExpanderPatterns(patterns, kPath.c_str());
+  EXPECT_FALSE(patterns.KeepsUnreadFile());
+  EXPECT_TRUE(os.messages.empty());
+  EXPECT_TRUE(patterns.SaveFile(kPath.c_str()));
+  EXPECT_EQ(os.File(kPath).size(), 12u);
+}
+
 }  // namespace
 }  // namespace ql

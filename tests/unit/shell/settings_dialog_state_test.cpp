@@ -49,19 +49,27 @@ TEST_F(SettingsDialogStateTest, TheNoteAboutTheWordPairTableFollowsWhetherItLoad
   FreeWordPairs();
 }
 
-TEST_F(SettingsDialogStateTest, TicksCheckBoxesFromTheLowestBit) {
-  const std::pair<int32_t, bool> values[] = {{0, false}, {1, true}, {2, false}, {3, true}, {-1, true}};
-  for (const auto& [value, ticked] : values) {
+// A box shows what is in effect: every value but 0 switches an option on
+// where it is used, except the two filters, which only 1 switches on.
+TEST_F(SettingsDialogStateTest, TicksCheckBoxesExactlyWhenTheOptionIsInEffect) {
+  const struct {
+    int32_t value;
+    bool ticked;
+    bool filterTicked;
+  } values[] = {{0, false, false}, {1, true, true}, {2, true, false}, {3, true, false}, {-1, true, false}};
+  for (const auto& v : values) {
     for (const Char* key : {u"EnterSelect", u"SpaceSelect", u"TabSelect", u"FollowCursor", u"FilterWindows",
                             u"FilterProcesses", u"MatchWithoutDiacritics", u"SuggestByContext"}) {
-      Settings().SetInt(key, value);
+      Settings().SetInt(key, v.value);
     }
     SettingsDialogState state;
     ReadSettingsDialogState(&state);
-    for (bool box : {state.enterSelect, state.spaceSelect, state.tabSelect, state.followCursor, state.filterWindows,
-                     state.filterProcesses, state.matchWithoutDiacritics, state.suggestByContext}) {
-      EXPECT_EQ(box, ticked) << value;
+    for (bool box : {state.enterSelect, state.spaceSelect, state.tabSelect, state.followCursor,
+                     state.matchWithoutDiacritics, state.suggestByContext}) {
+      EXPECT_EQ(box, v.ticked) << v.value;
     }
+    EXPECT_EQ(state.filterWindows, v.filterTicked) << v.value;
+    EXPECT_EQ(state.filterProcesses, v.filterTicked) << v.value;
   }
 }
 

@@ -111,8 +111,10 @@ TEST_F(ExpanderEditingTest, AddToAFullStoreIsRefusedWithoutASave) {
   for (int i = 0; i < kPropertiesBagCapacity; ++i) {
     std::u16string key = u"p" + std::u16string(1, static_cast<Char>(u'A' + i % 26)) +
                          std::u16string(1, static_cast<Char>(u'a' + i / 26));
+    EXPECT_FALSE(editing.IsFull());
     ASSERT_TRUE(store.SetText(key.c_str(), u"x"));
   }
+  EXPECT_TRUE(editing.IsFull());
   EXPECT_EQ(editing.Add(Texts(u"new", u"text")), PatternChange::kStoreFull);
   EXPECT_EQ(store.TextEntryCount(), kPropertiesBagCapacity);
   EXPECT_FALSE(os.HasFile(kPath));
@@ -174,11 +176,32 @@ TEST_F(ExpanderEditingTest, RemoveClosesTheGapAndAlwaysSaves) {
   EXPECT_EQ(SavedSize(), 12);
 }
 
-TEST_F(ExpanderEditingTest, UnwritableFileKeepsTheChangeInMemory) {
+TEST_F(ExpanderEditingTest, UnwritableFileKeepsTheChangeInMemoryAndSaysSo) {
+  EXPECT_TRUE(editing.LastSaveWritten());
   os.readOnly = true;
   EXPECT_EQ(editing.Add(Texts(u"brb", u"be right back")), PatternChange::kDone);
   EXPECT_EQ(store.TextEntryCount(), 1);
   EXPECT_FALSE(os.HasFile(kPath));
+  EXPECT_FALSE(editing.LastSaveWritten());
+  os.readOnly = false;
+  EXPECT_EQ(editing.Remove(0), PatternChange::kDone);
+  EXPECT_TRUE(editing.LastSaveWritten());
+}
+
+// Another program held the file when the patterns were loaded: the store
+// starts empty, and no change may replace the patterns still in the file.
+TEST_F(ExpanderEditingTest, AFileHeldAtLoadIsNeverWrittenOver) {
+  const std::vector<uint8_t> held = {2, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xAB};
+  os.SetFile(kPath, held);
+  os.openFailures[kPath] = FileOpenError::kOther;
+  store.LoadFile(kPath.c_str());
+  EXPECT_TRUE(editing.KeepsUnreadFile());
+  os.openFailures.clear();
+  EXPECT_EQ(editing.Add(Texts(u"brb", u"be right back")), PatternChange::kDone);
+  EXPECT_EQ(editing.Edit(0, Texts(u"brb", u"back soon")), PatternChange::kDone);
+  EXPECT_EQ(editing.Remove(0), PatternChange::kDone);
+  EXPECT_FALSE(editing.LastSaveWritten());
+  EXPECT_EQ(os.File(kPath), held);
 }
 
 TEST(PatternExchangeTest, AcceptNeedsBothTextsAndModeFollowsThePattern) {
