@@ -7,7 +7,7 @@ import struct
 import time
 import unittest
 
-from quillo_e2e import PATIENCE, POLL, QuilloTestCase, Timeout, windows_path
+from quillo_e2e import PATIENCE, POLL, QuilloTestCase, Timeout, properties_bytes, windows_path, write_config
 
 IDOK = 1
 IDM_DICT_ROMANIAN = 20103
@@ -194,6 +194,44 @@ class BrokenLists(QuilloTestCase):
             self.assertEqual(self.harness.wait_for_exit(quillo, "Quillo.exe to end after WM_CLOSE"), 0)
             with open(custom, "rb") as f:
                 self.assertEqual(f.read(), before, sharing)
+
+    def hold(self, path, name):
+        """Another program opens path without any sharing; returns the
+        holder and the file whose creation lets it go."""
+        ready = os.path.join(self.workdir, name + ".ready")
+        release = os.path.join(self.workdir, name + ".release")
+        holder = self.harness.wine(os.path.join(self.harness.bin, "e2e_control.exe"),
+                                   ["hold-file", windows_path(path), windows_path(ready), windows_path(release)],
+                                   name=name)
+        self.harness.wait_until(lambda: os.path.exists(ready), "%s to be held" % path)
+        return holder, release
+
+    def test_settings_and_patterns_held_by_another_program_are_told_and_left_unchanged(self):
+        config = self.program.file("config.dat")
+        patterns = self.program.file("expand.bin")
+        write_config(config, {"ShowCondition": 1004, "TabSelect": 1})
+        with open(patterns, "wb") as f:
+            f.write(properties_bytes({}, {"brb": "be right back"}))
+        before = {}
+        for path in (config, patterns):
+            with open(path, "rb") as f:
+                before[path] = f.read()
+        holders = [self.hold(config, "config-holder"), self.hold(patterns, "patterns-holder")]
+        quillo = self.harness.launch(self.program.exe, name="Quillo")
+        # One box for each file, and no welcome as on a first run.
+        self.wait_for_box(quillo, "Quillo!")
+        self.wait_for_box(quillo, "Quillo!")
+        self.wait_for_main_window(quillo)
+        self.assertNotIn("Quillo!", self.titles(), "the user was told more than once")
+        self.assertNotIn("Welcome!", self.titles())
+        for holder, release in holders:
+            open(release, "w").close()
+            self.harness.wait_for_exit(holder, "the holder to let the file go")
+        self.harness.control("close", check=True)
+        self.assertEqual(self.harness.wait_for_exit(quillo, "Quillo.exe to end after WM_CLOSE"), 0)
+        for path in (config, patterns):
+            with open(path, "rb") as f:
+                self.assertEqual(f.read(), before[path], path)
 
 if __name__ == "__main__":
     unittest.main()

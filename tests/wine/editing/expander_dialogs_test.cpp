@@ -319,6 +319,81 @@ TEST_F(ExpanderDialogs, AddOfAPatternInUseIsRefusedWithTheMessage) {
   EXPECT_EQ(FileSize(), -1);
 }
 
+// A full list refuses the new pattern inside its dialog, which stays open
+// with what was typed, so nothing vanishes without a word.
+TEST_F(ExpanderDialogs, AFullListSaysSoAndKeepsThePatternDialogOpenWithItsTexts) {
+  for (int i = store_.TextEntryCount(); i < kPropertiesBagCapacity; ++i) {
+    const std::u16string key = u"f" + std::u16string(1, static_cast<Char>(u'a' + i % 26)) +
+                               std::u16string(1, static_cast<Char>(u'a' + i / 26));
+    ASSERT_TRUE(store_.SetText(key.c_str(), u"x"));
+  }
+  HWND config = OpenConfigurator();
+  const std::wstring title = Text(10121);
+  const std::wstring full = Text(10212);
+  DialogScript script([&](DialogScript& s) {
+    HWND d = s.Dialog(title.c_str());
+    if (d == nullptr) return;
+    SetDlgItemTextW(d, IDC_PATTERN_EDIT, L"new");
+    SetDlgItemTextW(d, IDC_EXPANSION_EDIT, L"a new pattern");
+    PostClick(d, IDOK);
+    HWND box = nullptr;
+    // The box has the dialog's title: it is the window of that title that
+    // the dialog owns.
+    for (int i = 0; i < 3000 && box == nullptr; ++i) {
+      for (HWND w = FindWindowExW(nullptr, nullptr, L"#32770", title.c_str()); w != nullptr && box == nullptr;
+           w = FindWindowExW(nullptr, w, L"#32770", title.c_str())) {
+        if (GetWindow(w, GW_OWNER) == d) box = w;
+      }
+      if (box == nullptr) Sleep(10);
+    }
+    if (!s.Expect(box != nullptr, "a message box owned by the pattern dialog")) return;
+    s.Expect(test::ChildTexts(box).find(full) != std::wstring::npos,
+             "message text: " + test::Narrow(test::ChildTexts(box)));
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 3000 && IsWindow(box); ++i) Sleep(10);
+    s.Expect(IsWindow(d) != FALSE, "the pattern dialog still open");
+    s.Expect(ItemText(d, IDC_PATTERN_EDIT) == L"new" && ItemText(d, IDC_EXPANSION_EDIT) == L"a new pattern",
+             "the typed texts kept");
+    PostClick(d, IDCANCEL);
+  });
+  const std::vector<std::wstring> before = Stored();
+  Command(IDC_EXPANDER_ADD);
+  script.Check();
+  EXPECT_EQ(Stored(), before);
+  EXPECT_EQ(Rows(), kPropertiesBagCapacity);
+  EXPECT_EQ(FileSize(), -1);
+  (void)config;
+}
+
+// A change the folder cannot take (here the temporary copy's name is taken
+// by a folder) is said once; the change stays in memory.
+TEST_F(ExpanderDialogs, AChangeThatCannotBeSavedIsToldOnce) {
+  ASSERT_TRUE(CreateDirectoryW((path_ + L".tmp").c_str(), nullptr));
+  HWND config = OpenConfigurator();
+  const std::wstring notSaved = Text(10213);
+  int boxes = 0;
+  DialogScript script([&](DialogScript& s) {
+    HWND box = s.Dialog(L"Quillo!");
+    if (box == nullptr) return;
+    s.Expect(test::ChildTexts(box).find(notSaved) != std::wstring::npos,
+             "message text: " + test::Narrow(test::ChildTexts(box)));
+    s.Expect(GetWindow(box, GW_OWNER) == config, "the message box is owned by the configurator");
+    ++boxes;
+    PostMessageW(box, WM_COMMAND, IDOK, 0);
+  });
+  Select(0);
+  Command(IDC_EXPANDER_REMOVE);
+  script.Check();
+  EXPECT_EQ(boxes, 1);
+  EXPECT_EQ(store_.TextEntryCount(), 2);
+  Select(0);
+  Command(IDC_EXPANDER_REMOVE);  // a second failure says nothing
+  EXPECT_EQ(store_.TextEntryCount(), 1);
+  EXPECT_EQ(FindWindowW(L"#32770", L"Quillo!"), nullptr);
+  EXPECT_EQ(FileSize(), -1);
+  RemoveDirectoryW((path_ + L".tmp").c_str());
+}
+
 TEST_F(ExpanderDialogs, CancelOrEscapeInThePatternDialogChangesNothing) {
   OpenConfigurator();
   const std::vector<std::wstring> before = Stored();
