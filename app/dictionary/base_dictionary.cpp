@@ -4,7 +4,6 @@
 #include <bit>
 #include <cstring>
 
-#include "common/base_letters.h"
 #include "common/file_io.h"
 #include "common/platform.h"
 
@@ -24,14 +23,29 @@ int32_t LoadI32(const uint8_t* p) {
                               (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
 }
 
-// Folds a word slot read from a file in place, finds its terminator and
-// compares the word with the previous one (null for the first entry). Returns
-// the length, kWordSlotUnits when there is no terminator; *order is < 0 when
-// the word sorts before prev. This runs for every entry of every load, so
-// on little-endian machines it handles four units at a time in a 64-bit
-// word (one lane per unit, lane 0 lowest).
+// Finds the terminator of a word slot read from a file and compares the word
+// with the previous one (null for the first entry) in list order. Folding
+// lists fold the slot in place first (A-Z only) and are in code-unit order;
+// lists that keep the written case are in CompareListOrder. Returns the
+// length, kWordSlotUnits when there is no terminator; *order is < 0 when the
+// word sorts before prev. This runs for every entry of every load, so on
+// little-endian machines it handles four units at a time in a 64-bit word
+// (one lane per unit, lane 0 lowest).
+template <bool kFold>
 int FoldAndCompare(Char* text, const Char* prev, int* order) {
   *order = 1;
+  // The first differing unit decides; with the written case kept, two units
+  // that differ by case only leave it to the case keys of the rest.
+  auto decide = [text, prev](int at) {
+    if constexpr (kFold) {
+      return text[at] < prev[at] ? -1 : 1;
+    } else {
+      const Char x = LowerOf(text[at]);
+      const Char y = LowerOf(prev[at]);
+      // (prev ends within its slot, and so does any comparison with it.)
+      return x != y ? (x < y ? -1 : 1) : CompareListOrder(text, prev);
+    }
+  };
   if constexpr (std::endian::native == std::endian::little) {
     constexpr uint64_t kHigh = 0x8000800080008000ull;
     constexpr uint64_t kLow15 = 0x7FFF7FFF7FFF7FFFull;
@@ -40,14 +54,16 @@ int FoldAndCompare(Char* text, const Char* prev, int* order) {
       uint64_t v;
       std::memcpy(&v, text + at, 8);
       const uint64_t low = v & kLow15;
-      // A lane is A-Z when its low 15 bits are 0x41..0x5A and its top bit
-      // is clear; adding 0x20 then cannot carry.
-      const uint64_t atLeastA = (low + 0x7FBF7FBF7FBF7FBFull) & kHigh;
-      const uint64_t pastZ = (low + 0x7FA57FA57FA57FA5ull) & kHigh;
-      const uint64_t capitals = atLeastA & ~pastZ & ~v;
-      if (capitals != 0) {
-        v |= capitals >> 10;
-        std::memcpy(text + at, &v, 8);
+      if constexpr (kFold) {
+        // A lane is A-Z when its low 15 bits are 0x41..0x5A and its top bit
+        // is clear; adding 0x20 then cannot carry.
+        const uint64_t atLeastA = (low + 0x7FBF7FBF7FBF7FBFull) & kHigh;
+        const uint64_t pastZ = (low + 0x7FA57FA57FA57FA5ull) & kHigh;
+        const uint64_t capitals = atLeastA & ~pastZ & ~v;
+        if (capitals != 0) {
+          v |= capitals >> 10;
+          std::memcpy(text + at, &v, 8);
+        }
       }
       const uint64_t zeros = ~((low + kLow15) | v) & kHigh;  // exact: top bit of each zero lane
       if (!decided) {
@@ -57,8 +73,7 @@ int FoldAndCompare(Char* text, const Char* prev, int* order) {
         const uint64_t keep = zeros == 0 ? ~0ull : (((zeros & (~zeros + 1)) << 1) - 1);
         const uint64_t diff = (v ^ p) & keep;
         if (diff != 0) {
-          const int lane = std::countr_zero(diff) / 16;
-          *order = text[at + lane] < prev[at + lane] ? -1 : 1;
+          *order = decide(at + std::countr_zero(diff) / 16);
           decided = true;
         } else if (zeros != 0) {
           *order = 0;  // equal words
@@ -68,9 +83,9 @@ int FoldAndCompare(Char* text, const Char* prev, int* order) {
       if (zeros != 0) return at + std::countr_zero(zeros) / 16;
     }
     for (int at = 48; at < kWordSlotUnits; ++at) {
-      text[at] = FoldChar(text[at]);
+      if constexpr (kFold) text[at] = FoldChar(text[at]);
       if (!decided && text[at] != prev[at]) {
-        *order = text[at] < prev[at] ? -1 : 1;
+        *order = decide(at);
         decided = true;
       }
       if (text[at] == 0) {
@@ -82,10 +97,12 @@ int FoldAndCompare(Char* text, const Char* prev, int* order) {
   } else {
     int len = 0;
     while (len < kWordSlotUnits && text[len] != 0) {
-      text[len] = FoldChar(text[len]);
+      if constexpr (kFold) text[len] = FoldChar(text[len]);
       ++len;
     }
-    if (len < kWordSlotUnits && prev != nullptr) *order = StrCompare(text, prev);
+    if (len < kWordSlotUnits && prev != nullptr) {
+      *order = kFold ? StrCompare(text, prev) : CompareListOrder(text, prev);
+    }
     return len;
   }
 }
@@ -105,11 +122,8 @@ BaseDictionary::BaseDictionary()
       freq_(new int32_t[DictionaryCapacity]()),
       io_(new uint8_t[static_cast<size_t>(kIoEntries) * kWordListEntryBytes]),
       index_(freq_.get(), DictionaryCapacity),
-      baseSlots_(new int32_t[DictionaryCapacity]),
-      baseFreq_(new int32_t[DictionaryCapacity]()),
-      scratch_(new int32_t[DictionaryCapacity]),
-      sortKeys_(new SortKey[DictionaryCapacity]),
-      baseIndex_(baseFreq_.get(), DictionaryCapacity) {
+      folded_(pool_.get(), DictionaryCapacity),
+      foldedEntries_(new uint32_t[DictionaryCapacity]) {
   for (int32_t i = 0; i < DictionaryCapacity; ++i) slots_[i] = i;
   Os().DebugOutput(u"BaseDictionary - Constructor\n");
 }
@@ -121,7 +135,7 @@ int32_t BaseDictionary::Search(const Char* word) {
   int32_t hi = count_ - 1;
   while (lo <= hi) {
     const int32_t mid = lo + (hi - lo) / 2;
-    const int c = StrCompare(word, WordAt(mid));
+    const int c = Compare(word, WordAt(mid));
     if (c < 0) {
       hi = mid - 1;
     } else if (c > 0) {
@@ -143,99 +157,7 @@ int32_t BaseDictionary::GetFrequency(const Char* word) {
 void BaseDictionary::SetFrequency(int32_t i, int32_t value) {
   freq_[i] = value;
   index_.FrequencyChanged(i);
-  const int32_t p = BaseOrderPositionOf(slots_[i]);
-  if (p >= count_) return;
-  baseFreq_[p] = value;
-  baseIndex_.FrequencyChanged(p);
-}
-
-int32_t BaseDictionary::BaseOrderLowerBound(const Char* word) const {
-  int32_t lo = 0;
-  int32_t hi = count_;
-  while (lo < hi) {
-    const int32_t mid = lo + (hi - lo) / 2;
-    if (CompareByBaseForm(BaseOrderWordAt(mid), word) < 0) {
-      lo = mid + 1;
-    } else {
-      hi = mid;
-    }
-  }
-  return lo;
-}
-
-int32_t BaseDictionary::BaseOrderPositionOf(int32_t slot) const {
-  // Copies of one word (a file may hold a word twice) sit side by side.
-  const Char* word = pool_[slot].word.text;
-  int32_t p = BaseOrderLowerBound(word);
-  while (p < count_ && baseSlots_[p] != slot) ++p;
-  return p;
-}
-
-void BaseDictionary::BaseOrderInsert(int32_t slot, int32_t frequency) {
-  // Called before count_ grows: positions 0..count_-1 hold the other words.
-  const int32_t at = BaseOrderLowerBound(pool_[slot].word.text);
-  std::memmove(&baseSlots_[at + 1], &baseSlots_[at], sizeof(int32_t) * static_cast<size_t>(count_ - at));
-  std::memmove(&baseFreq_[at + 1], &baseFreq_[at], sizeof(int32_t) * static_cast<size_t>(count_ - at));
-  baseSlots_[at] = slot;
-  baseFreq_[at] = frequency;
-  baseIndex_.Invalidate(at);
-}
-
-void BaseDictionary::BaseOrderRemove(int32_t slot) {
-  // Called before count_ shrinks.
-  const int32_t at = BaseOrderPositionOf(slot);
-  if (at >= count_) return;
-  std::memmove(&baseSlots_[at], &baseSlots_[at + 1], sizeof(int32_t) * static_cast<size_t>(count_ - at - 1));
-  std::memmove(&baseFreq_[at], &baseFreq_[at + 1], sizeof(int32_t) * static_cast<size_t>(count_ - at - 1));
-  baseIndex_.Invalidate(at);
-}
-
-void BaseDictionary::RebuildBaseOrder() {
-  // Words spelled with base letters only are ordered the same way in both
-  // orders, so they are taken over as they stand; only the others are sorted,
-  // and the two runs are merged. Entry indices first, slots at the end.
-  // The first eight base units of each word, packed so that comparing the
-  // numbers compares those units, spare most comparisons the trip to the
-  // word pool.
-  int32_t plain = 0;
-  int32_t other = 0;
-  int32_t* plainRun = baseSlots_.get();
-  int32_t* otherRun = scratch_.get();
-  SortKey* keys = sortKeys_.get();
-  for (int32_t i = 0; i < count_; ++i) {
-    const Char* w = WordAt(i);
-    uint64_t key[2] = {0, 0};
-    bool plainWord = true;
-    bool ended = false;
-    for (int u = 0; u < 8; ++u) {
-      const Char c = ended ? Char{0} : w[u];
-      if (c == 0) ended = true;
-      const Char b = BaseLetterOf(c);
-      plainWord = plainWord && b == c;
-      key[u / 4] = key[u / 4] << 16 | b;
-    }
-    keys[i] = {key[0], key[1]};
-    if (plainWord && (ended || IsBaseSpelled(w + 8))) {
-      plainRun[plain++] = i;
-    } else {
-      otherRun[other++] = i;
-    }
-  }
-  auto before = [this, keys](int32_t a, int32_t b) {
-    if (keys[a].high != keys[b].high) return keys[a].high < keys[b].high;
-    if (keys[a].low != keys[b].low) return keys[a].low < keys[b].low;
-    return CompareByBaseForm(WordAt(a), WordAt(b)) < 0;
-  };
-  std::sort(otherRun, otherRun + other, before);
-  int32_t* merged = baseFreq_.get();
-  std::merge(plainRun, plainRun + plain, otherRun, otherRun + other, merged, before);
-  for (int32_t p = 0; p < count_; ++p) {
-    const int32_t entry = merged[p];
-    baseSlots_[p] = slots_[entry];
-    baseFreq_[p] = freq_[entry];
-  }
-  baseIndex_.Invalidate(0);
-  baseIndex_.Build(count_);
+  folded_.SetFrequencyOf(slots_[i], value, count_);
 }
 
 int32_t BaseDictionary::InsertWord(Char* word, int32_t delta) {
@@ -245,7 +167,7 @@ int32_t BaseDictionary::InsertWord(Char* word, int32_t delta) {
   while (word[len] != 0) {
     if (++len >= kWordSlotUnits) return -1;
   }
-  FoldInPlace(word);
+  if (!keepsWrittenCase_) FoldInPlace(word);
   const int32_t found = Search(word);
   if (found >= 0) {
     SetFrequency(found, WrappingAdd(freq_[found], delta));
@@ -268,7 +190,7 @@ int32_t BaseDictionary::InsertWord(Char* word, int32_t delta) {
   std::memset(SlotText(freeSlot), 0, sizeof(WordSlot));
   std::memcpy(SlotText(freeSlot), word, sizeof(Char) * static_cast<size_t>(len));
   freq_[at] = delta;
-  BaseOrderInsert(freeSlot, delta);
+  folded_.Insert(freeSlot, delta, count_);
   ++count_;
   index_.Invalidate(at);
   return at;
@@ -280,7 +202,7 @@ int BaseDictionary::DeleteAt(int32_t index) {
     return 0;
   }
   const int32_t freedSlot = slots_[index];
-  BaseOrderRemove(freedSlot);
+  folded_.Remove(freedSlot, count_);
   std::memmove(&slots_[index], &slots_[index + 1], sizeof(int32_t) * static_cast<size_t>(count_ - index - 1));
   std::memmove(&freq_[index], &freq_[index + 1], sizeof(int32_t) * static_cast<size_t>(count_ - index - 1));
   --count_;
@@ -297,7 +219,7 @@ int BaseDictionary::RemoveWord(const Char* word) {
 void BaseDictionary::Clear() {
   count_ = 0;
   index_.Invalidate(0);
-  baseIndex_.Invalidate(0);
+  folded_.Clear();
 }
 
 WordListStatus BaseDictionary::ReadWordList(const Char* path) {
@@ -342,7 +264,8 @@ WordListStatus BaseDictionary::ReadWordList(const Char* path) {
       }
       const Char* prev = i > 0 ? pool_[i - 1].word.text : nullptr;
       int order = 0;
-      const int len = FoldAndCompare(text, prev, &order);
+      const int len = keepsWrittenCase_ ? FoldAndCompare<false>(text, prev, &order)
+                                        : FoldAndCompare<true>(text, prev, &order);
       if (len == kWordSlotUnits) {
         Os().CloseFile(file);
         return WordListStatus::kDamaged;
@@ -352,13 +275,44 @@ WordListStatus BaseDictionary::ReadWordList(const Char* path) {
       if (order < 0) sorted = false;
     }
   }
-  Os().CloseFile(file);
   count_ = total;
+  // The folded order a compiled list carries counts only for the entries in
+  // the order they were read; one that does not hold is built instead.
+  const bool carried = ReadFoldedOrder(file);
+  Os().CloseFile(file);
   if (!sorted) SortEntries();
   index_.Invalidate(0);
   index_.Build(count_);
-  RebuildBaseOrder();
+  if (carried && sorted && folded_.Adopt(foldedEntries_.get(), slots_.get(), freq_.get(), count_)) {
+    foldedSource_ = FoldedOrderSource::kAdopted;
+  } else {
+    folded_.Rebuild(slots_.get(), freq_.get(), count_);
+    foldedSource_ = carried ? FoldedOrderSource::kRebuilt : FoldedOrderSource::kBuilt;
+  }
   return WordListStatus::kLoaded;
+}
+
+bool BaseDictionary::ReadFoldedOrder(FileHandle file) {
+  uint32_t tag = 0;
+  if (!ReadU32(file, &tag)) return false;
+  // Anything after the entries says there is an order; whether it holds is
+  // seen when it is adopted.
+  foldedEntries_[0] = UINT32_MAX;
+  uint32_t n = 0;
+  if (tag != kFoldedOrderTag || !ReadU32(file, &n) || n != static_cast<uint32_t>(count_)) return true;
+  if (!ReadExact(file, foldedEntries_.get(), sizeof(uint32_t) * n)) {
+    foldedEntries_[0] = UINT32_MAX;
+    return true;
+  }
+  if constexpr (std::endian::native != std::endian::little) {
+    for (uint32_t p = 0; p < n; ++p) {
+      const uint8_t* b = reinterpret_cast<const uint8_t*>(&foldedEntries_[p]);
+      foldedEntries_[p] = static_cast<uint32_t>(LoadI32(b));
+    }
+  }
+  uint8_t extra = 0;
+  if (Os().ReadFile(file, &extra, 1) != 0) foldedEntries_[0] = UINT32_MAX;  // trailing bytes: not ours
+  return true;
 }
 
 void BaseDictionary::FailLoad(WordListStatus status, const Char* path) {
@@ -413,7 +367,7 @@ void BaseDictionary::Save(const Char* path) {
 
 bool BaseDictionary::IsSorted() const {
   for (int32_t i = 1; i < count_; ++i) {
-    if (StrCompare(WordAt(i - 1), WordAt(i)) > 0) return false;
+    if (Compare(WordAt(i - 1), WordAt(i)) > 0) return false;
   }
   return true;
 }
@@ -445,16 +399,16 @@ void BaseDictionary::SortEntries() {
     while (r.hi - r.lo >= 16) {
       const int32_t mid = r.lo + (r.hi - r.lo) / 2;
       // Median of three, left at r.lo as the pivot.
-      if (StrCompare(WordAt(mid), WordAt(r.lo)) < 0) swap(mid, r.lo);
-      if (StrCompare(WordAt(r.hi), WordAt(r.lo)) < 0) swap(r.hi, r.lo);
-      if (StrCompare(WordAt(r.hi), WordAt(mid)) < 0) swap(r.hi, mid);
+      if (Compare(WordAt(mid), WordAt(r.lo)) < 0) swap(mid, r.lo);
+      if (Compare(WordAt(r.hi), WordAt(r.lo)) < 0) swap(r.hi, r.lo);
+      if (Compare(WordAt(r.hi), WordAt(mid)) < 0) swap(r.hi, mid);
       swap(r.lo, mid);
       const Char* pivot = WordAt(r.lo);
       int32_t i = r.lo;
       int32_t j = r.hi + 1;
       for (;;) {
-        do ++i; while (i <= r.hi && StrCompare(WordAt(i), pivot) < 0);
-        do --j; while (StrCompare(WordAt(j), pivot) > 0);
+        do ++i; while (i <= r.hi && Compare(WordAt(i), pivot) < 0);
+        do --j; while (Compare(WordAt(j), pivot) > 0);
         if (i >= j) break;
         swap(i, j);
       }
@@ -470,7 +424,7 @@ void BaseDictionary::SortEntries() {
       }
     }
     for (int32_t i = r.lo + 1; i <= r.hi; ++i) {
-      for (int32_t j = i; j > r.lo && StrCompare(WordAt(j - 1), WordAt(j)) > 0; --j) swap(j - 1, j);
+      for (int32_t j = i; j > r.lo && Compare(WordAt(j - 1), WordAt(j)) > 0; --j) swap(j - 1, j);
     }
   }
   index_.Invalidate(0);

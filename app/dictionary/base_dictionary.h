@@ -1,17 +1,30 @@
 // The in-memory word list: up to DictionaryCapacity distinct words with signed
-// frequencies, in ascending order of their UTF-16 code units, and the binary
-// word-list file it is stored in.
+// frequencies, and the binary word-list file it is stored in. A list is of
+// one of two kinds (SetKeepsWrittenCase):
+// - folding (English, Romanian): every word that enters is folded A-Z to
+//   a-z, and the list is in ascending order of its UTF-16 code units;
+// - keeping the written case (German, French, Italian: "Haus", "Paris"):
+//   words stay as written, and the list is in CompareListOrder (by the case
+//   key, then by code units; see match_orders.h), so that matching in any
+//   case finds them by a binary search.
 //
 // File layout (little-endian): version 258 (4 bytes), entry count N (4 bytes,
 // signed), then N entries of 104 bytes: the frequency (4 bytes, signed) and the
-// word as 50 UTF-16 units, zero-terminated within them.
+// word as 50 UTF-16 units, zero-terminated within them. A compiled base list
+// may go on with the folded order, so that a load need not sort it: the tag
+// kFoldedOrderTag (4 bytes), N again (4 bytes), then for each position of the
+// folded order the index of its entry (4 bytes). The reader checks it and
+// builds the order itself when it is absent or does not hold; a saved list
+// (a learned copy) never carries it.
 #pragma once
 
 #include <cstdint>
 #include <memory>
 
+#include "common/platform.h"
 #include "common/text.h"
 #include "dictionary/match_index.h"
+#include "dictionary/match_orders.h"
 
 namespace ql {
 
@@ -19,6 +32,7 @@ inline constexpr int32_t DictionaryCapacity = 100000;
 inline constexpr int kWordSlotUnits = 50;  // 49 units and the terminator
 inline constexpr uint32_t kWordListVersion = 258;
 inline constexpr int kWordListEntryBytes = 4 + 2 * kWordSlotUnits;
+inline constexpr uint32_t kFoldedOrderTag = 0x4F464C51;  // "QLFO"
 
 struct WordSlot {
   Char text[kWordSlotUnits];
@@ -43,6 +57,13 @@ enum class WordListStatus {
   kDamaged,
 };
 
+// How the folded order of the last load came about.
+enum class FoldedOrderSource {
+  kBuilt,    // the file carried none: built
+  kAdopted,  // taken from the file
+  kRebuilt,  // the file's did not hold: built instead
+};
+
 class BaseDictionary {
  public:
   BaseDictionary();
@@ -54,8 +75,8 @@ class BaseDictionary {
   // InsertPosition to the index found or to where the word would go.
   int32_t Search(const Char* word);
   int32_t GetFrequency(const Char* word);  // 0 when absent
-  // Folds word in place (A-Z only), then adds delta to its entry or inserts
-  // it with frequency delta. Returns the entry's index; -1 when the list is
+  // Folds word in place (A-Z only) unless the list keeps the written case,
+  // then adds delta to its entry or inserts it with frequency delta. Returns the entry's index; -1 when the list is
   // full ("Dictionary is full!") or the word has 50 units or more (silently).
   int32_t InsertWord(Char* word, int32_t delta);
   int DeleteAt(int32_t index);        // 1, or 0 with "Index Out of Bounds!"
@@ -75,12 +96,24 @@ class BaseDictionary {
   const Char* WordAt(int32_t i) const { return pool_[slots_[i]].word.text; }
   int32_t FrequencyAt(int32_t i) const { return freq_[i]; }
 
-  // The same words in a second order, by their base form (diacritics taken
-  // off, CompareByBaseForm), kept in step with every change of the list, so
-  // that words typed without diacritics are found by a binary search too.
-  // Position p of this order holds the word BaseOrderWordAt(p).
-  const Char* BaseOrderWordAt(int32_t p) const { return pool_[baseSlots_[p]].word.text; }
-  int32_t BaseOrderFrequencyAt(int32_t p) const { return baseFreq_[p]; }
+  // The same words in a second order, by their folded key (case and
+  // diacritics taken off, CompareFoldedOrder), kept in step with every change
+  // of the list, so that words typed without diacritics are found by a binary
+  // search too. Position p of this order holds the word BaseOrderWordAt(p).
+  const Char* BaseOrderWordAt(int32_t p) const { return folded_.WordAt(p); }
+  int32_t BaseOrderFrequencyAt(int32_t p) const { return folded_.FrequencyAt(p); }
+  FoldedOrderSource LastFoldedOrderSource() const { return foldedSource_; }
+
+  // The kind of list (see the top of this file); off at construction. Only
+  // an empty list changes kind.
+  void SetKeepsWrittenCase(bool on) {
+    if (count_ == 0) keepsWrittenCase_ = on;
+  }
+  bool KeepsWrittenCase() const { return keepsWrittenCase_; }
+  // Two words in this list's order.
+  int Compare(const Char* a, const Char* b) const {
+    return keepsWrittenCase_ ? CompareListOrder(a, b) : StrCompare(a, b);
+  }
 
  protected:
   void Clear();  // empties the list
@@ -94,19 +127,14 @@ class BaseDictionary {
     fullRefusals_ = 0;
   }
   int32_t FullRefusals() const { return fullRefusals_; }
-  MatchIndex& BaseOrderIndex() { return baseIndex_; }
+  MatchIndex& BaseOrderIndex() { return folded_.Index(); }
 
  private:
   void SetFrequency(int32_t i, int32_t value);
   bool IsSorted() const;
   Char* SlotText(int32_t slot) { return pool_[slot].word.text; }
-  // Where the word of pool slot `slot` sits in the base-form order, or where
-  // a word with that text would go when the slot is not there.
-  int32_t BaseOrderLowerBound(const Char* word) const;
-  int32_t BaseOrderPositionOf(int32_t slot) const;
-  void BaseOrderInsert(int32_t slot, int32_t frequency);
-  void BaseOrderRemove(int32_t slot);
-  void RebuildBaseOrder();
+  // Reads the folded order that may follow the entries of a compiled list.
+  bool ReadFoldedOrder(FileHandle file);
 
   std::unique_ptr<PoolRecord[]> pool_;  // the word texts
   std::unique_ptr<int32_t[]> slots_;   // entry i's word lives in pool_[slots_[i]]
@@ -118,14 +146,10 @@ class BaseDictionary {
   // Staging area for writing files in large blocks.
   std::unique_ptr<uint8_t[]> io_;
   MatchIndex index_;
-  std::unique_ptr<int32_t[]> baseSlots_;  // pool slot at each base-order position
-  std::unique_ptr<int32_t[]> baseFreq_;   // its frequency
-  std::unique_ptr<int32_t[]> scratch_;    // for rebuilding the base order after a load
-  struct SortKey {
-    uint64_t high, low;
-  };
-  std::unique_ptr<SortKey[]> sortKeys_;  // the same
-  MatchIndex baseIndex_;
+  FoldedOrder folded_;
+  std::unique_ptr<uint32_t[]> foldedEntries_;  // a file's folded order, while it is read
+  FoldedOrderSource foldedSource_ = FoldedOrderSource::kBuilt;
+  bool keepsWrittenCase_ = false;
 };
 
 }  // namespace ql

@@ -212,7 +212,7 @@ void FreqDictionary::ApplyCustomWordsFile() {
 int32_t FreqDictionary::AddWord(Char* word, int32_t level) {
   const int len = StrLen(word);
   if (len < 3 || len >= kWordSlotUnits) return -1;
-  FoldInPlace(word);
+  if (!KeepsWrittenCase()) FoldInPlace(word);
   RemoveWord(word);
   Char prefix[4] = {word[0], word[1], word[2], 0};
   SetPattern(prefix);

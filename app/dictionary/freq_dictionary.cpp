@@ -1,6 +1,5 @@
 #include "freq_dictionary.h"
 
-#include "common/base_letters.h"
 #include "common/file_io.h"
 #include "common/platform.h"
 
@@ -34,6 +33,10 @@ FreqDictionary::~FreqDictionary() {
   if (learnMode_ != 0 && saveOnDestruction_) SaveWordList();
 }
 
+bool ListKeepsWrittenCase(int32_t language) {
+  return language == kLanguageGerman || language == kLanguageFrench || language == kLanguageItalian;
+}
+
 void FreqDictionary::SetPattern(const Char* text) { StrCopy(pattern_, kWordSlotUnits, text); }
 
 // The two orders matching can run over: the list itself with exact
@@ -49,14 +52,25 @@ struct FreqDictionary::ExactOrder {
   int ComparePattern(int32_t p) const { return StrCompare(pattern, d.WordAt(p)); }
 };
 
+// The list itself when it keeps the written case, with case-key prefixes.
+struct FreqDictionary::CaseKeyOrder {
+  const BaseDictionary& d;
+  const Char* pattern;  // its case key
+  MatchIndex& index;
+  const Char* WordAt(int32_t p) const { return d.WordAt(p); }
+  int32_t FrequencyAt(int32_t p) const { return d.FrequencyAt(p); }
+  bool Begins(int32_t p) const { return CaseKeyStartsWith(d.WordAt(p), pattern); }
+  int ComparePattern(int32_t p) const { return CompareCaseKey(pattern, d.WordAt(p)); }
+};
+
 struct FreqDictionary::BaseFormOrder {
   const BaseDictionary& d;
-  const Char* pattern;  // in base form
+  const Char* pattern;  // its folded key
   MatchIndex& index;
   const Char* WordAt(int32_t p) const { return d.BaseOrderWordAt(p); }
   int32_t FrequencyAt(int32_t p) const { return d.BaseOrderFrequencyAt(p); }
-  bool Begins(int32_t p) const { return BaseFormStartsWith(d.BaseOrderWordAt(p), pattern); }
-  int ComparePattern(int32_t p) const { return CompareBaseForm(pattern, d.BaseOrderWordAt(p)); }
+  bool Begins(int32_t p) const { return FoldedKeyStartsWith(d.BaseOrderWordAt(p), pattern); }
+  int ComparePattern(int32_t p) const { return CompareFoldedKey(pattern, d.BaseOrderWordAt(p)); }
 };
 
 template <class Order>
@@ -169,10 +183,15 @@ int FreqDictionary::GetMatches(Char* const* buffers, int maxCount) {
     Os().MessageBox(u"The matching pattern is empty!", u"Fatal Error", kMbIconError);
     Os().ExitProcess(6);
   }
-  if (!withoutDiacritics_) return Match(ExactOrder{*this, pattern_, Index()}, buffers, maxCount);
-  Char base[kWordSlotUnits];
-  ToBaseLetters(base, kWordSlotUnits, pattern_);
-  return Match(BaseFormOrder{*this, base, BaseOrderIndex()}, buffers, maxCount);
+  if (!withoutDiacritics_) {
+    if (!KeepsWrittenCase()) return Match(ExactOrder{*this, pattern_, Index()}, buffers, maxCount);
+    Char key[kWordSlotUnits];
+    ToCaseKey(key, kWordSlotUnits, pattern_);
+    return Match(CaseKeyOrder{*this, key, Index()}, buffers, maxCount);
+  }
+  Char key[FoldedKeyUnits(kWordSlotUnits)];
+  ToFoldedKey(key, FoldedKeyUnits(kWordSlotUnits), pattern_);
+  return Match(BaseFormOrder{*this, key, BaseOrderIndex()}, buffers, maxCount);
 }
 
 void FreqDictionary::SetLanguage(int32_t language, int32_t learnMode) {
@@ -185,6 +204,7 @@ void FreqDictionary::SetLanguage(int32_t language, int32_t learnMode) {
   language_ = language;
   learnMode_ = learn;
   Clear();
+  SetKeepsWrittenCase(ListKeepsWrittenCase(language_));
   const bool english = language_ == kLanguageEnglish;
   StrCopy(fileName_, kFileNameUnits,
           learnMode_ != 0 ? (english ? u"en_cst.bin" : u"ro_cst.bin") : (english ? u"en.bin" : u"ro.bin"));

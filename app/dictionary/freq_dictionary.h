@@ -12,7 +12,15 @@ namespace ql {
 
 inline constexpr int32_t kLanguageEnglish = 9;    // LANG_ENGLISH
 inline constexpr int32_t kLanguageRomanian = 24;  // LANG_ROMANIAN
+inline constexpr int32_t kLanguageGerman = 7;     // LANG_GERMAN
+inline constexpr int32_t kLanguageFrench = 12;    // LANG_FRENCH
+inline constexpr int32_t kLanguageItalian = 16;   // LANG_ITALIAN
 inline constexpr int kFileNameUnits = 256;
+
+// Whether the list of a language keeps its words in their written case
+// (German nouns, names): German, French and Italian. The English and
+// Romanian lists are all small letters and fold what enters them.
+bool ListKeepsWrittenCase(int32_t language);
 
 class FreqDictionary : public BaseDictionary {
  public:
@@ -24,8 +32,11 @@ class FreqDictionary : public BaseDictionary {
   // destruction: it need not be written twice.
   void SkipSaveOnDestruction() { saveOnDestruction_ = false; }
 
-  // Matching. The pattern is compared exactly as given (words are stored
-  // folded, so a capital matches nothing); at most 49 units are kept.
+  // Matching; at most 49 units of the pattern are kept. In a folding list
+  // the pattern is compared exactly as given (words are stored folded, so a
+  // capital matches nothing). In a list that keeps the written case the
+  // pattern matches words in any case ("zei" and "Zei" find "Zeit"; see
+  // match_orders.h).
   void SetPattern(const Char* text);
   const Char* MatchingPattern() const { return pattern_; }
   // Fills buffers[0..n) (50 units each) with the n best words beginning with
@@ -35,11 +46,11 @@ class FreqDictionary : public BaseDictionary {
   // are untouched. An empty pattern ends the program (code 6). Allocates
   // nothing and takes logarithmic time for short patterns.
   //
-  // Without diacritics on, a word begins with the pattern when its base form
-  // (BaseLetterOf) begins with the pattern's base form, so "stiin" finds
-  // "știință" and "sa" finds "să"; the words handed out are the list's own,
-  // and the probe runs over the base-form order instead. Off (the default)
-  // matching is exact.
+  // Without diacritics on, a word begins with the pattern when its folded
+  // key begins with the pattern's, so "stiin" finds "știință", "sa" finds
+  // "să" and "strasse" finds "Straße"; the words handed out are the list's
+  // own, and the probe runs over the folded order instead. Off (the default)
+  // matching is as described above.
   int GetMatches(Char* const* buffers, int maxCount);
   void SetMatchWithoutDiacritics(bool on) { withoutDiacritics_ = on; }
   bool MatchWithoutDiacritics() const { return withoutDiacritics_; }
@@ -73,9 +84,10 @@ class FreqDictionary : public BaseDictionary {
   // The custom words file.
   void ReadCustomWords();
   void WriteCustomWordsHeader();
-  // Adds or replaces a word (folded in place in the caller's buffer) with a
-  // frequency derived from its level and the best words sharing its first
-  // three units. Returns the entry's index; -1 for a word shorter than 3 or
+  // Adds or replaces a word (folded in place in the caller's buffer unless
+  // the list keeps the written case) with a frequency derived from its level
+  // and the best words sharing its first three units (matched as typing
+  // matches them). Returns the entry's index; -1 for a word shorter than 3 or
   // of 50 units or more, or a full list.
   int32_t AddWord(Char* word, int32_t level);
 
@@ -83,6 +95,7 @@ class FreqDictionary : public BaseDictionary {
   void ApplyCustomWordsFile();
   void SetDamagedCopyAside(const Char* path);
   struct ExactOrder;
+  struct CaseKeyOrder;
   struct BaseFormOrder;
   template <class Order>
   void CollectMatches(const Order& order);

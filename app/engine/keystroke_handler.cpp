@@ -3,6 +3,7 @@
 #include "common/base_letters.h"
 #include "common/platform.h"
 #include "dictionary/dictionary.h"
+#include "dictionary/match_orders.h"
 #include "engine/accept_undo.h"
 #include "engine/current_word.h"
 #include "engine/expander.h"
@@ -68,17 +69,39 @@ void NoteTypedCase(int32_t at) {
   }
 }
 
-// The typed letters differ from the word's beginning (typed without its
-// diacritics): they are erased and the word is typed whole, with a capital
-// wherever the user typed one.
-void RetypeWord(const Keyboard& keyboard, const Char* slot, int32_t typed) {
+// Whether the user typed every letter of the word, two or more, as a
+// capital: a list that keeps the written case then types the accepted word
+// in capitals throughout ("ZEI" gives "ZEIT").
+bool TypedInCapitals(int32_t typed) {
+  if (typed < 2) return false;
+  const uint64_t all = typed >= 64 ? ~uint64_t{0} : (uint64_t{1} << typed) - 1;
+  return (TypedCapitals & all) == all;
+}
+
+// The typed letters differ from the word's beginning (by case, or typed
+// without its diacritics): they are erased and the word is typed whole, as
+// written, with a capital wherever the user typed one, or in capitals
+// throughout.
+void RetypeWord(const Keyboard& keyboard, const Char* slot, int32_t typed, bool capitals) {
   for (int32_t k = 0; k < typed; ++k) Keyboard::KeyTap(kVkBack);
   Char word[kWordUnits];
   StrCopy(word, kWordUnits, slot);
-  for (int32_t k = 0; k < typed && word[k] != 0; ++k) {
-    if ((TypedCapitals >> k & 1) != 0) word[k] = CapitalOf(word[k]);
+  for (int32_t k = 0; word[k] != 0 && (capitals || k < typed); ++k) {
+    if (capitals || (TypedCapitals >> k & 1) != 0) word[k] = CapitalOf(word[k]);
   }
   keyboard.TypeChars(word);
+}
+
+// Whether the word begins with what the user sees typed, where a capital the
+// user typed may stand for the word's small letter ("Zei" for "zeigen").
+bool BeginsAsTyped(const Char* slot, const Char* typed, int32_t n) {
+  for (int32_t k = 0; k < n; ++k) {
+    if (slot[k] == 0) return false;
+    if (slot[k] == typed[k]) continue;
+    if ((TypedCapitals >> k & 1) != 0 && CapitalOf(slot[k]) == typed[k]) continue;
+    return false;
+  }
+  return true;
 }
 
 // Types the missing letters of the highlighted suggestion (and a blank for
@@ -94,11 +117,19 @@ KeyOutcome Accept(uint32_t vk) {
     return KeyOutcome::kPassOn;
   }
   Char* slot = SuggestionSlots[i];
+  const bool writtenCase = Dictionary != nullptr && Dictionary->KeepsWrittenCase();
   // What the user sees typed, capitals included, for taking the accept back.
+  // (A national layout may name a letter key by its capital, "Ä": without
+  // Shift the letter typed is the small one; lists that keep the written
+  // case are the ones matched in any case, so this matters there.)
   Char typed[kWordUnits];
   StrCopy(typed, kWordUnits, CurrentWord.text);
   for (int32_t k = 0; typed[k] != 0; ++k) {
-    if ((TypedCapitals >> k & 1) != 0) typed[k] = CapitalOf(typed[k]);
+    if ((TypedCapitals >> k & 1) != 0) {
+      typed[k] = CapitalOf(typed[k]);
+    } else if (writtenCase) {
+      typed[k] = LowerOf(typed[k]);
+    }
   }
   LearnAccepted(slot);
   const int32_t n = CurrentWord.length;
@@ -108,11 +139,25 @@ KeyOutcome Accept(uint32_t vk) {
   Keyboard::KeyUp(kVkControl);
   Keyboard& keyboard = GlobalKeyboard();
   bool retyped = false;
-  if (n <= StrLen(slot)) {
+  if (writtenCase) {
+    // The typed letters stay when the word begins with them ("Zei" for
+    // "Zeit"); otherwise the word is retyped as written, which also covers a
+    // word shorter than what was typed ("strasse" for "Straße").
+    const bool capitals = TypedInCapitals(n);
+    if (BeginsAsTyped(slot, typed, n)) {
+      Char rest[kWordUnits];
+      StrCopy(rest, kWordUnits, slot + n);
+      for (int32_t k = 0; capitals && rest[k] != 0; ++k) rest[k] = CapitalOf(rest[k]);
+      keyboard.TypeChars(rest);
+    } else {
+      RetypeWord(keyboard, slot, n, capitals);
+      retyped = true;
+    }
+  } else if (n <= StrLen(slot)) {
     if (StartsWith(slot, CurrentWord.text)) {
       keyboard.TypeChars(slot + n);
     } else {
-      RetypeWord(keyboard, slot, n);
+      RetypeWord(keyboard, slot, n, false);
       retyped = true;
     }
   }

@@ -93,7 +93,8 @@ INT_PTR ShowAddWordDialog() {
   // line the next load drops or misreads.
   if (!AddWordAccepted(AddWordEntered.word)) return result;
   if (Dictionary != nullptr) {
-    Dictionary->AddWord(AddWordEntered.word, AddWordEntered.level);  // folds the word in place
+    // Folds the word in place unless the list keeps the written case.
+    Dictionary->AddWord(AddWordEntered.word, AddWordEntered.level);
   } else {
     FoldInPlace(AddWordEntered.word);
   }

@@ -1,0 +1,332 @@
+#include "dictionary/match_orders.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "common/base_letters.h"
+#include "dictionary/base_dictionary.h"
+
+namespace ql {
+
+namespace {
+
+constexpr int kTableEnd = kBaseLetterTableEnd;
+
+constexpr Char LowerInTable(int c) {
+  if (c >= u'A' && c <= u'Z') return static_cast<Char>(c + 32);
+  if (c >= 0x00C0 && c <= 0x00DE && c != 0x00D7) return static_cast<Char>(c + 32);
+  if (c == 0x0130) return u'i';  // İ
+  if (c == 0x0178) return 0x00FF;  // Ÿ
+  // Capital and small letter side by side: the capital even here, odd in
+  // 0x0139-0x0148 and 0x0179-0x017E.
+  if ((c >= 0x0100 && c <= 0x0137) || (c >= 0x014A && c <= 0x0177) || (c >= 0x0200 && c <= 0x021F) ||
+      (c >= 0x0222 && c <= 0x0233)) {
+    return (c & 1) == 0 ? static_cast<Char>(c + 1) : static_cast<Char>(c);
+  }
+  if ((c >= 0x0139 && c <= 0x0148) || (c >= 0x0179 && c <= 0x017E)) {
+    return (c & 1) != 0 ? static_cast<Char>(c + 1) : static_cast<Char>(c);
+  }
+  return static_cast<Char>(c);
+}
+
+Char LowerBeyondTable(Char c) {
+  if (c >= 0x0391 && c <= 0x03AB && c != 0x03A2) return static_cast<Char>(c + 32);  // Greek
+  if (c == 0x0386) return 0x03AC;
+  if (c >= 0x0388 && c <= 0x038A) return static_cast<Char>(c + 37);
+  if (c == 0x038C) return 0x03CC;
+  if (c == 0x038E || c == 0x038F) return static_cast<Char>(c + 63);
+  if (c >= 0x0410 && c <= 0x042F) return static_cast<Char>(c + 32);  // Cyrillic
+  if (c >= 0x0400 && c <= 0x040F) return static_cast<Char>(c + 80);
+  if (c == 0x1E9E) return 0x00DF;  // ẞ
+  return c;
+}
+
+struct KeyTables {
+  Char lower[kTableEnd];
+  Char first[kTableEnd];   // the folded key's unit for each unit
+  Char second[kTableEnd];  // its second unit, or 0
+};
+
+constexpr KeyTables MakeKeyTables() {
+  KeyTables t{};
+  for (int c = 0; c < kTableEnd; ++c) {
+    t.lower[c] = LowerInTable(c);
+    t.first[c] = BaseLetterOf(t.lower[c]);
+    t.second[c] = 0;
+  }
+  t.first[0x00DF] = u's';  // ß
+  t.second[0x00DF] = u's';
+  t.first[0x00C6] = t.first[0x00E6] = u'a';  // Æ æ
+  t.second[0x00C6] = t.second[0x00E6] = u'e';
+  t.first[0x0152] = t.first[0x0153] = u'o';  // Œ œ
+  t.second[0x0152] = t.second[0x0153] = u'e';
+  return t;
+}
+
+constexpr KeyTables kKeys = MakeKeyTables();
+
+inline Char Lower(Char c) { return c < kTableEnd ? kKeys.lower[c] : LowerBeyondTable(c); }
+
+// The folded key's units for c: the first returned, the second (0 when there
+// is none) in *second.
+inline Char Fold(Char c, Char* second) {
+  if (c < kTableEnd) {
+    *second = kKeys.second[c];
+    return kKeys.first[c];
+  }
+  if (c == 0x1E9E) {
+    *second = u's';
+    return u's';
+  }
+  *second = 0;
+  return LowerBeyondTable(c);
+}
+
+inline bool FoldsToItself(Char c) {
+  return c < kTableEnd ? kKeys.first[c] == c && kKeys.second[c] == 0 : c != 0x1E9E && LowerBeyondTable(c) == c;
+}
+
+// The folded key of a text, one unit at a time; 0 at its end, and from then on.
+struct FoldedReader {
+  const Char* p;
+  Char pending = 0;
+  Char Next() {
+    if (pending != 0) {
+      const Char c = pending;
+      pending = 0;
+      return c;
+    }
+    const Char c = *p;
+    if (c == 0) return 0;
+    ++p;
+    return Fold(c, &pending);
+  }
+};
+
+}  // namespace
+
+Char LowerOf(Char c) { return Lower(c); }
+
+int ToCaseKey(Char* out, int cap, const Char* text) {
+  if (cap <= 0) return 0;
+  int n = 0;
+  for (; text[n] != 0 && n < cap - 1; ++n) out[n] = Lower(text[n]);
+  out[n] = 0;
+  return n;
+}
+
+int CompareListOrder(const Char* a, const Char* b) {
+  int i = 0;
+  while (a[i] == b[i]) {
+    if (a[i] == 0) return 0;
+    ++i;
+  }
+  // The first difference decides unless it is one of case only.
+  for (int k = i;; ++k) {
+    const Char x = Lower(a[k]);
+    const Char y = Lower(b[k]);
+    if (x != y) return x < y ? -1 : 1;
+    if (x == 0) break;
+  }
+  return a[i] < b[i] ? -1 : 1;
+}
+
+int CompareCaseKey(const Char* keyPrefix, const Char* text) {
+  for (;; ++keyPrefix, ++text) {
+    const Char a = *keyPrefix;
+    const Char b = Lower(*text);
+    if (a != b) return a < b ? -1 : 1;
+    if (a == 0) return 0;
+  }
+}
+
+bool CaseKeyStartsWith(const Char* text, const Char* keyPrefix) {
+  for (; *keyPrefix != 0; ++keyPrefix, ++text) {
+    if (*text == 0 || Lower(*text) != *keyPrefix) return false;
+  }
+  return true;
+}
+
+int ToFoldedKey(Char* out, int cap, const Char* text) {
+  if (cap <= 0) return 0;
+  int n = 0;
+  for (; *text != 0; ++text) {
+    Char second = 0;
+    const Char first = Fold(*text, &second);
+    if (n + (second != 0 ? 2 : 1) > cap - 1) break;
+    out[n++] = first;
+    if (second != 0) out[n++] = second;
+  }
+  out[n] = 0;
+  return n;
+}
+
+int CompareFoldedKey(const Char* keyPrefix, const Char* text) {
+  FoldedReader r{text};
+  for (;; ++keyPrefix) {
+    const Char a = *keyPrefix;
+    const Char b = r.Next();
+    if (a != b) return a < b ? -1 : 1;
+    if (a == 0) return 0;
+  }
+}
+
+bool FoldedKeyStartsWith(const Char* text, const Char* keyPrefix) {
+  FoldedReader r{text};
+  for (; *keyPrefix != 0; ++keyPrefix) {
+    if (r.Next() != *keyPrefix) return false;
+  }
+  return true;
+}
+
+int CompareFoldedOrder(const Char* a, const Char* b) {
+  // Equal units fold alike, so only what follows the common beginning needs
+  // folding; neighbours in a sorted list share most of theirs.
+  int i = 0;
+  while (a[i] == b[i]) {
+    if (a[i] == 0) return 0;
+    ++i;
+  }
+  FoldedReader x{a + i};
+  FoldedReader y{b + i};
+  for (;;) {
+    const Char p = x.Next();
+    const Char q = y.Next();
+    if (p != q) return p < q ? -1 : 1;
+    if (p == 0) break;
+  }
+  return CompareListOrder(a + i, b + i);
+}
+
+FoldedOrder::FoldedOrder(const PoolRecord* pool, int capacity)
+    : pool_(pool),
+      slots_(new int32_t[capacity]),
+      freq_(new int32_t[capacity]()),
+      scratch_(new int32_t[capacity]),
+      sortKeys_(new SortKey[capacity]),
+      index_(freq_.get(), capacity) {}
+
+const Char* FoldedOrder::WordAt(int32_t p) const { return pool_[slots_[p]].word.text; }
+
+int32_t FoldedOrder::LowerBound(const Char* word, int32_t count) const {
+  int32_t lo = 0;
+  int32_t hi = count;
+  while (lo < hi) {
+    const int32_t mid = lo + (hi - lo) / 2;
+    if (CompareFoldedOrder(WordAt(mid), word) < 0) {
+      lo = mid + 1;
+    } else {
+      hi = mid;
+    }
+  }
+  return lo;
+}
+
+int32_t FoldedOrder::PositionOf(int32_t slot, int32_t count) const {
+  // Copies of one word (a file may hold a word twice) sit side by side.
+  int32_t p = LowerBound(pool_[slot].word.text, count);
+  while (p < count && slots_[p] != slot) ++p;
+  return p;
+}
+
+void FoldedOrder::Insert(int32_t slot, int32_t frequency, int32_t count) {
+  const int32_t at = LowerBound(pool_[slot].word.text, count);
+  std::memmove(&slots_[at + 1], &slots_[at], sizeof(int32_t) * static_cast<size_t>(count - at));
+  std::memmove(&freq_[at + 1], &freq_[at], sizeof(int32_t) * static_cast<size_t>(count - at));
+  slots_[at] = slot;
+  freq_[at] = frequency;
+  index_.Invalidate(at);
+}
+
+void FoldedOrder::Remove(int32_t slot, int32_t count) {
+  const int32_t at = PositionOf(slot, count);
+  if (at >= count) return;
+  std::memmove(&slots_[at], &slots_[at + 1], sizeof(int32_t) * static_cast<size_t>(count - at - 1));
+  std::memmove(&freq_[at], &freq_[at + 1], sizeof(int32_t) * static_cast<size_t>(count - at - 1));
+  index_.Invalidate(at);
+}
+
+void FoldedOrder::SetFrequencyOf(int32_t slot, int32_t frequency, int32_t count) {
+  const int32_t p = PositionOf(slot, count);
+  if (p >= count) return;
+  freq_[p] = frequency;
+  index_.FrequencyChanged(p);
+}
+
+void FoldedOrder::Rebuild(const int32_t* slots, const int32_t* freq, int32_t count) {
+  // Words that are their own folded key are ordered the same way in both
+  // orders, so they are taken over as they stand; only the others are sorted,
+  // and the two runs are merged. Entry indices first, slots at the end.
+  // The first eight units of each folded key, packed so that comparing the
+  // numbers compares those units, spare most comparisons the trip to the
+  // word pool.
+  int32_t plain = 0;
+  int32_t other = 0;
+  int32_t* plainRun = slots_.get();
+  int32_t* otherRun = scratch_.get();
+  SortKey* keys = sortKeys_.get();
+  auto word = [this, slots](int32_t entry) { return pool_[slots[entry]].word.text; };
+  for (int32_t i = 0; i < count; ++i) {
+    const Char* w = word(i);
+    FoldedReader r{w};
+    uint64_t key[2] = {0, 0};
+    bool plainWord = true;
+    bool ended = false;  // the word's own end, never read past
+    for (int u = 0; u < 8; ++u) {
+      const Char c = r.Next();
+      if (!ended) {
+        plainWord = plainWord && c == w[u];
+        ended = w[u] == 0;
+      }
+      key[u / 4] = key[u / 4] << 16 | c;
+    }
+    keys[i] = {key[0], key[1]};
+    if (plainWord && r.pending == 0) {
+      for (const Char* rest = r.p; *rest != 0 && plainWord; ++rest) plainWord = FoldsToItself(*rest);
+    }
+    if (plainWord && r.pending == 0) {
+      plainRun[plain++] = i;
+    } else {
+      otherRun[other++] = i;
+    }
+  }
+  auto before = [keys, &word](int32_t a, int32_t b) {
+    if (keys[a].high != keys[b].high) return keys[a].high < keys[b].high;
+    if (keys[a].low != keys[b].low) return keys[a].low < keys[b].low;
+    return CompareFoldedOrder(word(a), word(b)) < 0;
+  };
+  std::sort(otherRun, otherRun + other, before);
+  int32_t* merged = freq_.get();
+  std::merge(plainRun, plainRun + plain, otherRun, otherRun + other, merged, before);
+  for (int32_t p = 0; p < count; ++p) {
+    const int32_t entry = merged[p];
+    slots_[p] = slots[entry];
+    freq_[p] = freq[entry];
+  }
+  index_.Invalidate(0);
+  index_.Build(count);
+}
+
+bool FoldedOrder::Adopt(const uint32_t* entryAt, const int32_t* slots, const int32_t* freq, int32_t count) {
+  // Each entry once: its mark is set in the scratch table.
+  int32_t* seen = scratch_.get();
+  std::memset(seen, 0, sizeof(int32_t) * static_cast<size_t>(count));
+  const Char* prev = nullptr;
+  for (int32_t p = 0; p < count; ++p) {
+    const uint32_t e = entryAt[p];
+    if (e >= static_cast<uint32_t>(count) || seen[e] != 0) return false;
+    seen[e] = 1;
+    const Char* w = pool_[slots[e]].word.text;
+    if (prev != nullptr && CompareFoldedOrder(prev, w) > 0) return false;
+    prev = w;
+  }
+  for (int32_t p = 0; p < count; ++p) {
+    slots_[p] = slots[entryAt[p]];
+    freq_[p] = freq[entryAt[p]];
+  }
+  index_.Invalidate(0);
+  index_.Build(count);
+  return true;
+}
+
+}  // namespace ql
