@@ -131,7 +131,15 @@ std::vector<Step> TypingScript() {
 
 struct Fixture {
   HandlerFixture f{1, HundredThousandWords()};
-  Fixture() { f.patterns.SetText(u"brb", u"be right back"); }
+  // blocked: that many words of the list, spread over it, are never
+  // suggested ("never suggest this word").
+  explicit Fixture(int32_t blocked = 0) {
+    f.patterns.SetText(u"brb", u"be right back");
+    const int32_t count = Dictionary->Count();
+    for (int32_t i = 0; blocked > 0 && i < blocked; ++i) {
+      Dictionary->Block(Dictionary->WordAt(static_cast<int32_t>(static_cast<int64_t>(i) * count / blocked)));
+    }
+  }
 };
 
 // Every event of the script is timed in every run. A key's time is its
@@ -139,7 +147,7 @@ struct Fixture {
 // hits one run, not all); the figures are the median and the worst of those
 // per-key times, and the slowest single measurement of all for reference.
 void BM_TypingScriptPerKey(benchmark::State& state) {
-  Fixture fx;
+  Fixture fx(static_cast<int32_t>(state.range(0)));
   HandlerFixture& f = fx.f;
   const std::vector<Step> script = TypingScript();
   std::vector<std::vector<double>> runs;
@@ -180,6 +188,7 @@ void BM_TypingScriptPerKey(benchmark::State& state) {
   std::vector<double> sorted = perKey;
   std::sort(sorted.begin(), sorted.end());
   state.counters["words"] = static_cast<double>(HundredThousandWords().size());
+  state.counters["blocked"] = static_cast<double>(Dictionary->Blocked().Count());
   state.counters["keys"] = static_cast<double>(keys);
   state.counters["median_us"] = sorted[keys / 2];
   state.counters["p99_us"] = sorted[keys * 99 / 100];
@@ -187,7 +196,7 @@ void BM_TypingScriptPerKey(benchmark::State& state) {
   state.counters["worst_key_at"] = static_cast<double>(worstKey);
   state.counters["slowest_single_us"] = single;
 }
-BENCHMARK(BM_TypingScriptPerKey)->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK(BM_TypingScriptPerKey)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
 
 // Single keys that do the most work: the third letter matches a large block
 // of the list and starts the show timer; a letter with the popup open

@@ -123,8 +123,11 @@ BaseDictionary::BaseDictionary()
       io_(new uint8_t[static_cast<size_t>(kIoEntries) * kWordListEntryBytes]),
       index_(freq_.get(), DictionaryCapacity),
       folded_(pool_.get(), DictionaryCapacity),
-      foldedEntries_(new uint32_t[DictionaryCapacity]) {
+      foldedEntries_(new uint32_t[DictionaryCapacity]),
+      blockedBits_(new uint64_t[(DictionaryCapacity + 63) / 64]()) {
   for (int32_t i = 0; i < DictionaryCapacity; ++i) slots_[i] = i;
+  index_.SetExclusion(slots_.get(), blockedBits_.get());
+  folded_.SetExclusion(blockedBits_.get());
   Os().DebugOutput(u"BaseDictionary - Constructor\n");
 }
 
@@ -189,6 +192,7 @@ int32_t BaseDictionary::InsertWord(Char* word, int32_t delta) {
   slots_[at] = freeSlot;
   std::memset(SlotText(freeSlot), 0, sizeof(WordSlot));
   std::memcpy(SlotText(freeSlot), word, sizeof(Char) * static_cast<size_t>(len));
+  SetSlotBlocked(freeSlot, blocked_.Contains(word));
   freq_[at] = delta;
   folded_.Insert(freeSlot, delta, count_);
   ++count_;
@@ -281,6 +285,7 @@ WordListStatus BaseDictionary::ReadWordList(const Char* path) {
   const bool carried = ReadFoldedOrder(file);
   Os().CloseFile(file);
   if (!sorted) SortEntries();
+  MarkBlockedEntries();
   index_.Invalidate(0);
   index_.Build(count_);
   if (carried && sorted && folded_.Adopt(foldedEntries_.get(), slots_.get(), freq_.get(), count_)) {
@@ -428,6 +433,35 @@ void BaseDictionary::SortEntries() {
     }
   }
   index_.Invalidate(0);
+}
+
+void BaseDictionary::MarkBlockedEntries() {
+  std::memset(blockedBits_.get(), 0, sizeof(uint64_t) * ((DictionaryCapacity + 63) / 64));
+  // A search per blocked word: the set is small beside the list.
+  for (int32_t b = 0; b < blocked_.Count(); ++b) {
+    const Char* word = blocked_.WordAt(b);
+    const int32_t i = Search(word);
+    if (i < 0) continue;
+    SetSlotBlocked(slots_[i], true);
+  }
+  index_.Invalidate(0);
+  folded_.Index().Invalidate(0);
+}
+
+bool BaseDictionary::SetBlocked(const Char* word, bool blocked) {
+  if (!(blocked ? blocked_.Add(word) : blocked_.Remove(word))) return false;
+  const int32_t i = Search(word);
+  if (i < 0) return true;
+  SetSlotBlocked(slots_[i], blocked);
+  index_.FrequencyChanged(i);
+  const int32_t p = folded_.PositionOf(slots_[i], count_);
+  if (p < count_) folded_.Index().FrequencyChanged(p);
+  return true;
+}
+
+void BaseDictionary::ReplaceBlocked(BlockedWords&& words) {
+  blocked_ = std::move(words);
+  MarkBlockedEntries();
 }
 
 }  // namespace ql

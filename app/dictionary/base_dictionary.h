@@ -23,6 +23,7 @@
 
 #include "common/platform.h"
 #include "common/text.h"
+#include "dictionary/blocked_words.h"
 #include "dictionary/match_index.h"
 #include "dictionary/match_orders.h"
 
@@ -115,6 +116,21 @@ class BaseDictionary {
     return keepsWrittenCase_ ? CompareListOrder(a, b) : StrCompare(a, b);
   }
 
+  // Blocked words: never handed out by matching, whatever their frequency,
+  // yet still in the list. The set of blocked texts outlives loads; a bit
+  // per pool slot marks the entries that are blocked, kept in step with
+  // insertions, removals and loads, so that matching checks a bit.
+  bool IsBlockedAt(int32_t i) const { return SlotBlocked(slots_[i]); }
+  bool BaseOrderBlockedAt(int32_t p) const { return SlotBlocked(folded_.SlotAt(p)); }
+  bool IsBlocked(const Char* word) const { return blocked_.Contains(word); }
+  // Blocks or unblocks the word (as written); a word that is not in the
+  // list can be blocked too and stays blocked when it is added later.
+  // Returns whether the set changed.
+  bool SetBlocked(const Char* word, bool blocked);
+  const BlockedWords& Blocked() const { return blocked_; }
+  // Replaces the whole set, then marks the entries again.
+  void ReplaceBlocked(BlockedWords&& words);
+
  protected:
   void Clear();  // empties the list
   // Ends the program for a failed Load, as the status says.
@@ -135,6 +151,13 @@ class BaseDictionary {
   Char* SlotText(int32_t slot) { return pool_[slot].word.text; }
   // Reads the folded order that may follow the entries of a compiled list.
   bool ReadFoldedOrder(FileHandle file);
+  bool SlotBlocked(int32_t slot) const { return ((blockedBits_[slot >> 6] >> (slot & 63)) & 1) != 0; }
+  void SetSlotBlocked(int32_t slot, bool on) {
+    const uint64_t bit = uint64_t{1} << (slot & 63);
+    blockedBits_[slot >> 6] = on ? (blockedBits_[slot >> 6] | bit) : (blockedBits_[slot >> 6] & ~bit);
+  }
+  // Sets every entry's bit from the blocked set; the indexes are rebuilt.
+  void MarkBlockedEntries();
 
   std::unique_ptr<PoolRecord[]> pool_;  // the word texts
   std::unique_ptr<int32_t[]> slots_;   // entry i's word lives in pool_[slots_[i]]
@@ -150,6 +173,8 @@ class BaseDictionary {
   std::unique_ptr<uint32_t[]> foldedEntries_;  // a file's folded order, while it is read
   FoldedOrderSource foldedSource_ = FoldedOrderSource::kBuilt;
   bool keepsWrittenCase_ = false;
+  BlockedWords blocked_;
+  std::unique_ptr<uint64_t[]> blockedBits_;  // by pool slot
 };
 
 }  // namespace ql

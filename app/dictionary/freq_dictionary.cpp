@@ -1,7 +1,9 @@
 #include "freq_dictionary.h"
 
 #include "common/file_io.h"
+#include "common/file_worker.h"
 #include "common/platform.h"
+#include "i18n/language_packs.h"
 
 namespace ql {
 
@@ -14,6 +16,12 @@ constexpr int32_t kScanBlock = 32;
 constexpr int32_t kScanBlockWhileApplying = 4096;
 
 constexpr int kPathUnits = kPathCapacity + 32;
+
+// Texts of the user's language.
+constexpr int32_t kBlockedNotUnicodeText = 10180;   // "%s": the file
+constexpr int32_t kBlockedFaultyLinesText = 10181;  // the file, how many, the first line
+constexpr int32_t kBlockedUnreadableText = 10182;   // the file
+constexpr int32_t kBlockedNotSavedText = 10183;     // the file
 
 int BuildPath(Char* out, const Char* name) {
   ProgramFolder(out, kPathCapacity);
@@ -31,6 +39,7 @@ FreqDictionary::FreqDictionary(int32_t language, int32_t learnMode)
 FreqDictionary::~FreqDictionary() {
   Os().DebugOutput(u"FreqDictionary - Destructor\n");
   if (learnMode_ != 0 && saveOnDestruction_) SaveWordList();
+  SaveBlockedWords();
 }
 
 bool ListKeepsWrittenCase(int32_t language) {
@@ -48,6 +57,7 @@ struct FreqDictionary::ExactOrder {
   MatchIndex& index;
   const Char* WordAt(int32_t p) const { return d.WordAt(p); }
   int32_t FrequencyAt(int32_t p) const { return d.FrequencyAt(p); }
+  bool Blocked(int32_t p) const { return d.IsBlockedAt(p); }
   bool Begins(int32_t p) const { return StartsWith(d.WordAt(p), pattern); }
   int ComparePattern(int32_t p) const { return StrCompare(pattern, d.WordAt(p)); }
 };
@@ -59,6 +69,7 @@ struct FreqDictionary::CaseKeyOrder {
   MatchIndex& index;
   const Char* WordAt(int32_t p) const { return d.WordAt(p); }
   int32_t FrequencyAt(int32_t p) const { return d.FrequencyAt(p); }
+  bool Blocked(int32_t p) const { return d.IsBlockedAt(p); }
   bool Begins(int32_t p) const { return CaseKeyStartsWith(d.WordAt(p), pattern); }
   int ComparePattern(int32_t p) const { return CompareCaseKey(pattern, d.WordAt(p)); }
 };
@@ -69,6 +80,7 @@ struct FreqDictionary::BaseFormOrder {
   MatchIndex& index;
   const Char* WordAt(int32_t p) const { return d.BaseOrderWordAt(p); }
   int32_t FrequencyAt(int32_t p) const { return d.BaseOrderFrequencyAt(p); }
+  bool Blocked(int32_t p) const { return d.BaseOrderBlockedAt(p); }
   bool Begins(int32_t p) const { return FoldedKeyStartsWith(d.BaseOrderWordAt(p), pattern); }
   int ComparePattern(int32_t p) const { return CompareFoldedKey(pattern, d.BaseOrderWordAt(p)); }
 };
@@ -126,6 +138,7 @@ int FreqDictionary::SelectInCollectionOrder(const Order& order, int n) {
   // an entry strictly, so equal frequencies stay in collection order.
   int kept = 0;
   auto consider = [&](int32_t entry) {
+    if (order.Blocked(entry)) return;
     const int32_t f = order.FrequencyAt(entry);
     if (kept == n && f <= order.FrequencyAt(matchList_[n - 1])) return;
     int pos = kept < n ? kept++ : n - 1;
@@ -201,10 +214,13 @@ void FreqDictionary::SetLanguage(int32_t language, int32_t learnMode) {
   const int32_t learn = learnMode != 0 ? 1 : 0;
   if (language == language_ && learn == learnMode_) return;
   if (learnMode_ != 0) SaveWordList();
+  const bool languageChanged = language != language_;
+  if (languageChanged) SaveBlockedWords();  // the set of the language being left
   language_ = language;
   learnMode_ = learn;
   Clear();
   SetKeepsWrittenCase(ListKeepsWrittenCase(language_));
+  if (languageChanged) ReadBlockedWords();
   const bool english = language_ == kLanguageEnglish;
   StrCopy(fileName_, kFileNameUnits,
           learnMode_ != 0 ? (english ? u"en_cst.bin" : u"ro_cst.bin") : (english ? u"en.bin" : u"ro.bin"));
@@ -269,6 +285,66 @@ void FreqDictionary::SaveWordList() {
   Char path[kPathUnits];
   BuildPath(path, fileName_);
   Save(path);
+}
+
+}  // namespace ql
+
+namespace ql {
+
+void FreqDictionary::ReadBlockedWords() {
+  Char path[kPathUnits];
+  BuildPath(path, BlockedFileName(language_));
+  BlockedWords words;
+  const BlockedFileResult result = ReadBlockedFile(path, &words);
+  ReplaceBlocked(std::move(words));
+  blockedChanged_ = false;
+  blockedFileUnreadable_ = result.state == BlockedFileResult::State::kUnreadable;
+  blockedKeepAside_ = std::make_shared<std::atomic<bool>>(false);
+  Char text[1024];
+  switch (result.state) {
+    case BlockedFileResult::State::kMissing:
+    case BlockedFileResult::State::kRead:
+      if (result.faultyLines == 0) return;
+      blockedKeepAside_->store(true);
+      FormatText(text, 1024, TranslatedText(kBlockedFaultyLinesText),
+                 {path, static_cast<int>(result.faultyLines), static_cast<int>(result.firstFaultyLine)});
+      break;
+    case BlockedFileResult::State::kNotUnicode:
+      blockedKeepAside_->store(true);
+      FormatText(text, 1024, TranslatedText(kBlockedNotUnicodeText), {path});
+      break;
+    case BlockedFileResult::State::kUnreadable:
+      FormatText(text, 1024, TranslatedText(kBlockedUnreadableText), {path});
+      break;
+  }
+  Os().MessageBox(text, u"Quillo!", kMbIconWarning);
+}
+
+void FreqDictionary::SaveBlockedWords() {
+  if (!blockedChanged_ || language_ == 0) return;
+  blockedChanged_ = false;
+  if (blockedFileUnreadable_) return;
+  Char built[kPathUnits];
+  BuildPath(built, BlockedFileName(language_));
+  std::u16string path(built);
+  PostFileJob([path = std::move(path), words = Blocked().Words(), keepAside = blockedKeepAside_] {
+    Char text[1024];
+    if (keepAside->load()) {
+      // The file read at the start had lines that were left out (or none
+      // at all was taken): it is kept as it was before it is replaced.
+      Char aside[kPathUnits + 16];
+      if (!FreeNameBeside(path.c_str(), u".bak", aside, kPathUnits + 16) || !CopyFileBytes(path.c_str(), aside)) {
+        FormatText(text, 1024, TranslatedText(kBlockedNotSavedText), {path.c_str()});
+        Os().MessageBox(text, u"Quillo!", kMbIconWarning);
+        return;
+      }
+      keepAside->store(false);
+    }
+    if (!WriteBlockedFile(path.c_str(), words)) {
+      FormatText(text, 1024, TranslatedText(kBlockedNotSavedText), {path.c_str()});
+      Os().MessageBox(text, u"Quillo!", kMbIconWarning);
+    }
+  });
 }
 
 }  // namespace ql

@@ -3,6 +3,7 @@
 // learned copy written back when learning is on.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 
@@ -84,6 +85,26 @@ class FreqDictionary : public BaseDictionary {
   // The custom words file.
   void ReadCustomWords();
   void WriteCustomWordsHeader();
+  // Blocking ("never suggest this word"), per language: the set is read
+  // from BlockedFileName(language) when the language is set. Block and
+  // Unblock change the set and the matching at once and return whether
+  // anything changed; the caller saves (SaveBlockedWords). They allocate
+  // nothing while the set stays within the room it was given, so blocking
+  // from the popup can run in the keyboard hook; the save (a snapshot and a
+  // file job) belongs outside it.
+  bool Block(const Char* word) { return NoteBlockedChange(SetBlocked(word, true)); }
+  bool Unblock(const Char* word) { return NoteBlockedChange(SetBlocked(word, false)); }
+  // Reads the current language's blocked-words file. A missing file blocks
+  // nothing. A file without the byte-order mark blocks nothing and faulty
+  // lines are left out: both are told once, and the file is copied to a
+  // numbered ".bak" beside it before it is first saved over. A file that
+  // exists but cannot be read is left alone: the user is told and the set
+  // is not saved in this session.
+  void ReadBlockedWords();
+  // Hands a snapshot of the set to PostFileJob for an atomic save, when it
+  // changed since it was read or last saved. Also done before another
+  // language's set is read and at destruction.
+  void SaveBlockedWords();
   // Adds or replaces a word (folded in place in the caller's buffer unless
   // the list keeps the written case) with a frequency derived from its level
   // and the best words sharing its first three units (matched as typing
@@ -120,6 +141,15 @@ class FreqDictionary : public BaseDictionary {
   bool saveOnDestruction_ = true;
   bool withoutDiacritics_ = false;
   bool learnedCopyUnreadable_ = false;
+  bool NoteBlockedChange(bool changed) {
+    if (changed) blockedChanged_ = true;
+    return changed;
+  }
+  bool blockedFileUnreadable_ = false;
+  bool blockedChanged_ = false;
+  // Shared with the save jobs: set while the file that was read must be kept
+  // aside before it is first replaced; the job that kept it clears it.
+  std::shared_ptr<std::atomic<bool>> blockedKeepAside_ = std::make_shared<std::atomic<bool>>(false);
 };
 
 // Appends "word,level" and CR LF to "custom_words.txt"; when the file has

@@ -73,6 +73,7 @@ int MatchIndex::Top(int lo, int hi, bool preferHigh, int k, int32_t* out) const 
   auto push = [&](int a, int b) {
     if (a > b) return;
     const int best = Best(a, b, preferHigh);
+    if (best < 0) return;  // all of it left out
     open[openCount++] = {a, b, best, KeyOf(best, preferHigh)};
   };
   push(lo, hi);

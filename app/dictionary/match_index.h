@@ -34,6 +34,15 @@ class MatchIndex {
   // out; returns how many (fewer when the range is smaller).
   int Top(int lo, int hi, bool preferHigh, int k, int32_t* out) const;
 
+  // Entries left out of every answer: entry i is left out while bit
+  // slotOf[i] of bits is set. Both arrays must outlive the index; a change of
+  // one entry's bit is told through FrequencyChanged. Best answers -1 when
+  // every entry of its range is left out.
+  void SetExclusion(const int32_t* slotOf, const uint64_t* bits) {
+    slotOf_ = slotOf;
+    excluded_ = bits;
+  }
+
   static constexpr int kMaxTop = 16;
 
  private:
@@ -42,16 +51,27 @@ class MatchIndex {
   // An entry's rank as one number: the frequency above, the tie rule below
   // (the complement of the index for the low tree, the index for the high
   // tree), so that the best entry of a range is simply the largest key.
+  bool Excluded(int i) const {
+    if (excluded_ == nullptr) return false;
+    const uint32_t slot = static_cast<uint32_t>(slotOf_[i]);
+    return ((excluded_[slot >> 6] >> (slot & 63)) & 1) != 0;
+  }
   int64_t LowKey(int i) const {
+    if (Excluded(i)) return kEmpty;
     return (static_cast<int64_t>(freq_[i]) << 32) | static_cast<int64_t>(0xFFFFFFFFu - static_cast<uint32_t>(i));
   }
-  int64_t HighKey(int i) const { return (static_cast<int64_t>(freq_[i]) << 32) | static_cast<int64_t>(i); }
+  int64_t HighKey(int i) const {
+    if (Excluded(i)) return kEmpty;
+    return (static_cast<int64_t>(freq_[i]) << 32) | static_cast<int64_t>(i);
+  }
   static int LowIndex(int64_t key) { return static_cast<int>(0xFFFFFFFFu - static_cast<uint32_t>(key)); }
   static int HighIndex(int64_t key) { return static_cast<int>(static_cast<uint32_t>(key)); }
   int64_t KeyOf(int i, bool preferHigh) const { return preferHigh ? HighKey(i) : LowKey(i); }
   void Recompute(int node);
 
   const int32_t* freq_;
+  const int32_t* slotOf_ = nullptr;
+  const uint64_t* excluded_ = nullptr;
   int leaves_ = 1;  // a power of two not below the capacity
   // Heap layout, node 1 the root, leaves at leaves_ + i; each node holds the
   // largest key of its range, kEmpty when the range is empty.

@@ -61,6 +61,9 @@ class FoldedOrder {
   int32_t FrequencyAt(int32_t p) const { return freq_[p]; }
   int32_t SlotAt(int32_t p) const { return slots_[p]; }
   MatchIndex& Index() { return index_; }
+  // Leaves out of the index's answers every position whose pool slot has
+  // its bit set (see MatchIndex::SetExclusion).
+  void SetExclusion(const uint64_t* bits) { index_.SetExclusion(slots_.get(), bits); }
 
   // Where the word of pool slot `slot` sits among count positions; count
   // when it is not there.

@@ -14,6 +14,7 @@
 #include "engine/suggestions.h"
 #include "engine/typing_context.h"
 #include "engine/typing_guard.h"
+#include "engine/word_blocking.h"
 #include "popup/smart_popup.h"
 #include "popup/suggestion_slots.h"
 #include "store/settings.h"
@@ -29,6 +30,9 @@ constexpr uint32_t kVkSpace = 32;
 constexpr uint32_t kVkLeft = 37;
 constexpr uint32_t kVkUp = 38;
 constexpr uint32_t kVkDown = 40;
+constexpr uint32_t kVkDelete = 46;
+constexpr uint32_t kVkLeftShift = 160;
+constexpr uint32_t kVkRightShift = 161;
 constexpr uint32_t kVkLeftControl = 162;
 constexpr uint32_t kVkPacket = 0xE7;
 constexpr int32_t kCtrlSpaceOnly = 1002;
@@ -48,6 +52,13 @@ void ConfirmCtrlAndSpace(uint32_t vk) {
 }
 
 bool PopupVisible() { return Popup != nullptr && Popup->IsVisible() == 1; }
+
+bool IsShift(uint32_t vk) { return vk == kVkShift || vk == kVkLeftShift || vk == kVkRightShift; }
+
+// Shift pressed while the popup shows may begin Shift+Delete: the word and
+// the popup stay until the next key. Any key but Delete (and Shift's own
+// repeats) then ends the word first, as the Shift press would have.
+bool ShiftDeferred = false;
 
 void Learn(Char* word, int32_t delta) {
   if (Settings().GetInt(u"LearnModeOn", 0) == 0 || Dictionary == nullptr) return;
@@ -269,6 +280,13 @@ KeyOutcome DecideKeyEvent(const KeyEvent& event) {
   }
   if (CurrentWord.length == 0) return KeyOutcome::kPassOn;
 
+  // Shift+Delete on the popup: "never suggest this word".
+  if (IsShift(vk) && PopupVisible()) {
+    ShiftDeferred = true;
+    return KeyOutcome::kPassOn;
+  }
+  if (vk == kVkDelete && PopupVisible() && Os().IsKeyDown(kVkShift)) return BlockHighlightedSuggestion();
+
   if (vk == kVkLeft || vk == kVkBack) {
     RemoveLastChar();
     UpdateSuggestions();
@@ -332,6 +350,15 @@ KeyOutcome HandleKeyEvent(const KeyEvent& event) {
   }
   Watchdog().HookEvent(event.time);
   Char wordBefore[kWordUnits];
+  if (ShiftDeferred && (event.flags & (kLlkhfInjected | kLlkhfUp)) == 0 && !IsShift(event.vkCode) &&
+      Settings().GetInt(u"ApplicationEnabled", 1) != 0) {
+    ShiftDeferred = false;
+    if (event.vkCode != kVkDelete && CurrentWord.length > 0) {
+      StrCopy(wordBefore, kWordUnits, CurrentWord.text);
+      ResetWord();
+      if (!TypingGuarded() && !HasAcceptToUndo()) NoteWordEnded(wordBefore, false);
+    }
+  }
   StrCopy(wordBefore, kWordUnits, CurrentWord.text);
   const WindowId targetBefore = LastForegroundWindow();
   const KeyOutcome outcome = DecideKeyEvent(event);

@@ -1,5 +1,7 @@
 #include "shell/win32/main_window.h"
 
+#include "common/file_worker.h"
+#include "engine/word_blocking.h"
 #include "common/win32/program_handles.h"
 #include "dictionary/dictionary.h"
 #include "engine/caret_follow.h"
@@ -82,6 +84,8 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (wParam) {
         Settings().SaveFile(SettingsFilePath);
         SaveLearnedWords();
+        SaveBlockedWordsNow();
+        DrainFileJobs();
       }
       return 0;
     case WM_COMMAND:

@@ -4,6 +4,7 @@
 
 #include <new>
 
+#include "common/file_worker.h"
 #include "common/platform.h"
 #include "common/win32/program_handles.h"
 #include "dictionary/context_table.h"
@@ -191,6 +192,9 @@ int RunProgram(HINSTANCE instance) {
   EnsureOnlyRunningCopy();
   LoadMainWindowClassName();
   CreateExpanderPatterns();
+  // Files written while the hooks run are written here, off their thread.
+  ThreadFileWorker fileWorker;
+  SetFileWorker(&fileWorker);
   CreateDictionary(Settings().GetInt(u"Language", 9), Settings().GetInt(u"LearnModeOn", 0), CurrentWord.text);
   LoadWordPairs();
   CreateSmartPopup(instance);
@@ -225,6 +229,8 @@ int RunProgram(HINSTANCE instance) {
   StopCaretLookups();
   DestroySmartPopup();
   DestroyDictionary(false);  // saved before the hooks went
+  DrainFileJobs();
+  SetFileWorker(nullptr);
   FreeWordPairs();
   DestroyExpanderPatterns();
   FreeSuggestionSlots();

@@ -88,7 +88,8 @@ TEST(KeystrokeHandlerTest, OutcomeByKeyPopupStateGuardAndSettings) {
       {"left ctrl", kCtrl, S::kWithinGuard, kDefaults, kPass, u"bec", true, 0, u""},
       {"left ctrl", kCtrl, S::kAfterGuard, kDefaults, kPass, u"bec", true, 0, u""},
       {"right ctrl", kRightCtrl, S::kAfterGuard, kDefaults, kPass, u"", false, 0, u""},
-      {"shift", kShift, S::kAfterGuard, kDefaults, kPass, u"", false, 0, u""},
+      // Shift may begin Shift+Delete: the word ends at the next key instead.
+      {"shift", kShift, S::kAfterGuard, kDefaults, kPass, u"bec", true, 0, u""},
       {"alt", kAlt, S::kWithinGuard, kDefaults, kPass, u"", false, 0, u""},
       {"right", kRight, S::kHidden, kDefaults, kPass, u"", false, 0, u""},
       {"right", kRight, S::kAfterGuard, kDefaults, kPass, u"", false, 0, u""},

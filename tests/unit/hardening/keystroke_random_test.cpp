@@ -13,6 +13,7 @@
 
 #include "engine/accept_undo.h"
 #include "engine/suggestions.h"
+#include "engine/word_blocking.h"
 #include "unit/engine/handler_fixture.h"
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -123,6 +124,7 @@ bool RulesSwallow(const KeyEvent& e, const Snapshot& before, uint32_t now, uint3
   }
   if (up || before.length == 0 || IsWordKey(e.scanCode) || before.visible != 1) return false;
   if (e.vkCode == 38 || e.vkCode == 40 || e.vkCode == 27) return true;
+  if (e.vkCode == 46 && os.IsKeyDown(16)) return true;  // Shift+Delete blocks the word
   const bool afterGuard = static_cast<int32_t>(now - shownTick) > settings.GetInt(u"PopupReadTime", 200);
   if (!afterGuard) return false;
   return (e.vkCode == 13 && settings.GetInt(u"EnterSelect", 1) != 0) ||
@@ -135,12 +137,14 @@ struct Tally {
   long accepted = 0;
   long shown = 0;
   long wraps = 0;
+  long blocked = 0;
 };
 
 // One stretch of random typing on a fresh handler. The popup has just been
 // shown when the tick counter wraps, so that the read guard meets the wrap.
 void RunSegment(std::mt19937& random, long events, Tally& tally) {
   HandlerFixture fixture(static_cast<int32_t>(random() % 2));
+  bool shiftDeferred = false;  // as the handler keeps it
   FakePlatform& os = fixture.os;
   PropertiesBag& settings = Settings();
   fixture.patterns.SetText(u"brb", u"be right back");
@@ -226,11 +230,31 @@ void RunSegment(std::mt19937& random, long events, Tally& tally) {
     if (chance(1)) event.flags |= random() & ~(kLlkhfUp | kLlkhfInjected);  // bits nobody reads
 
     const Snapshot pre = Take(os);
-    const bool ruled = RulesSwallow(event, pre, os.now, Popup->ShownTick, settings, fixture.patterns, os);
     const bool off = settings.GetInt(u"ApplicationEnabled", 1) == 0;
     const bool injected = (event.flags & kLlkhfInjected) != 0;
+    const bool press = !injected && (event.flags & kLlkhfUp) == 0;
+    const bool shiftKey = event.vkCode == 16 || event.vkCode == 160 || event.vkCode == 161;
+    // A Shift pressed on the popup ends the word at the next key instead,
+    // unless that key is Delete (Shift+Delete blocks the word).
+    Snapshot ruledOn = pre;
+    const bool endsDeferred = shiftDeferred && press && !off && !shiftKey;
+    if (endsDeferred && event.vkCode != 46) {
+      ruledOn.word[0] = 0;
+      ruledOn.length = 0;
+      ruledOn.visible = 0;
+    }
+    if (endsDeferred) shiftDeferred = false;
+    const bool ruled = RulesSwallow(event, ruledOn, os.now, Popup->ShownTick, settings, fixture.patterns, os);
+    if (press && !off && shiftKey && !ruled && ruledOn.length > 0 && ruledOn.visible == 1 &&
+        !IsWordKey(event.scanCode)) {
+      shiftDeferred = true;
+    }
     tally.shown += pre.visible == 1 ? 1 : 0;
 
+    Char highlighted[50] = {};
+    if (pre.visible == 1 && pre.selected >= 0 && pre.selected < pre.items) {
+      StrCopy(highlighted, 50, SuggestionSlots[pre.selected]);
+    }
     const KeyOutcome outcome = HandleKeyEvent(event);
     // The keyboard's state follows the user's keys once the hook is done.
     if (!injected) os.SetKeyDown(static_cast<uint8_t>(event.vkCode), (event.flags & kLlkhfUp) == 0);
@@ -253,6 +277,17 @@ void RunSegment(std::mt19937& random, long events, Tally& tally) {
         << (ruled ? " was passed on, though the rules swallow it" : " was swallowed, though no rule allows it")
         << " (word length " << pre.length << ", popup visible " << pre.visible << ", "
         << static_cast<int32_t>(os.now - Popup->ShownTick) << " ms since shown)";
+    if (Dictionary->Blocked().Count() > 0) {
+      // Only Shift+Delete blocks, and it blocks the highlighted word. That
+      // is unblocked again so that the small list keeps offering words, and
+      // saved at once: the save is the message loop's file work, not the
+      // keystroke path's.
+      ASSERT_TRUE(event.vkCode == 46 && outcome == KeyOutcome::kSwallow && Dictionary->IsBlocked(highlighted))
+          << "event " << n << ": vk " << event.vkCode << " blocked a word other than the highlighted one";
+      Dictionary->Unblock(highlighted);
+      SaveBlockedWordsNow();
+      ++tally.blocked;
+    }
     if (outcome == KeyOutcome::kSwallow) {
       ++tally.swallowed;
       if (post.keysSent > pre.keysSent && post.length == 0) ++tally.accepted;
@@ -289,6 +324,7 @@ TEST(KeystrokeRandomTest, AMillionRandomEventsKeepEveryPromise) {
   EXPECT_GT(tally.shown, 10000);
   EXPECT_GT(tally.swallowed, 1000);
   EXPECT_GT(tally.accepted, 100);
+  EXPECT_GT(tally.blocked, 10);
   EXPECT_GE(tally.wraps, segments);
   std::printf("%ld events: %ld swallowed, %ld accepted or expanded, popup visible before %ld, %ld wraps\n",
               segments * 50000, tally.swallowed, tally.accepted, tally.shown, tally.wraps);

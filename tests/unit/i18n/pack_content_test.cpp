@@ -42,6 +42,8 @@ const std::set<int32_t>& RequiredIds() {
     // The user's files that another program holds, and a full or unsaved
     // pattern list.
     for (int32_t id = 10210; id <= 10213; ++id) s.insert(id);
+    // The user's words: blocking.
+    for (int32_t id = 10180; id <= 10183; ++id) s.insert(id);
     return s;
   }();
   return ids;
@@ -50,7 +52,10 @@ const std::set<int32_t>& RequiredIds() {
 // Texts used as formats, with the number of "%s" their callers fill.
 const std::map<int32_t, int> kFormatArguments = {{10004, 1}, {10005, 3}, {10010, 1}, {10011, 1},
                                                 {10021, 1}, {10039, 1}, {1020, 1},
-                                                {10081, 1}, {10082, 1}};
+                                                {10081, 1}, {10082, 1},
+                                                {10180, 1}, {10181, 1}, {10182, 1}, {10183, 1}};
+// Texts that also take numbers ("%d"), and how many.
+const std::map<int32_t, int> kNumberArguments = {{10181, 2}};
 
 // The Application Menu, level by level. Each slot lists the texts that can
 // stand at that place (an item shows one of two texts by state).
@@ -152,7 +157,10 @@ TEST_P(ShippedPackTest, FormatsHoldExactlyThePlaceholdersTheirCallersFill) {
     const auto it = kFormatArguments.find(id);
     const int expected = it == kFormatArguments.end() ? 0 : it->second;
     EXPECT_EQ(Count(text, u"%s"), expected) << id;
-    EXPECT_EQ(Count(text, u"%"), expected) << id << ": a \"%\" that is no placeholder";
+    const auto numbers = kNumberArguments.find(id);
+    const int expectedNumbers = numbers == kNumberArguments.end() ? 0 : numbers->second;
+    EXPECT_EQ(Count(text, u"%d"), expectedNumbers) << id;
+    EXPECT_EQ(Count(text, u"%"), expected + expectedNumbers) << id << ": a \"%\" that is no placeholder";
     EXPECT_EQ(Count(text, u"{c}"), id == 1051 ? 1 : 0) << id;
   }
 }
