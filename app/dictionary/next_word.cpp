@@ -48,7 +48,7 @@ int PredictNextWordsFrom(FreqDictionary& dictionary, const ContextTable* pairs, 
   int out = 0;
   for (int i = 0; i < n && out < maxCount; ++i) {
     const int32_t at = dictionary.Search(words.Text(best[i]));
-    if (at < 0) continue;  // not a word of the list
+    if (at < 0 || dictionary.IsBlockedAt(at)) continue;  // not a word of the list, or never suggested
     StrCopy(slots[out++], kNextWordSlotUnits, dictionary.WordAt(at));
   }
   return out;

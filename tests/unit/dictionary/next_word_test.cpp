@@ -75,6 +75,15 @@ TEST_F(NextWordTest, ARecentlyUsedFollowerRisesAboveAnEquallyFrequentOne) {
   EXPECT_NE(after[1], after[2]);
 }
 
+TEST_F(NextWordTest, ABlockedWordIsNeverPredicted) {
+  dictionary->Block(u"states");
+  const std::vector<std::u16string> after = After(u"united", 4);
+  EXPECT_EQ(std::count(after.begin(), after.end(), u"states"), 0);
+  EXPECT_EQ(after.size(), 2u);
+  dictionary->Unblock(u"states");
+  EXPECT_EQ(After(u"united", 1), (std::vector<std::u16string>{u"states"}));
+}
+
 TEST_F(NextWordTest, TheDictionarysLanguagePicksTheTable) {
   Char buf[3][kNextWordSlotUnits];
   Char* bufs[3] = {buf[0], buf[1], buf[2]};
