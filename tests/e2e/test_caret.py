@@ -141,7 +141,10 @@ class WineApplications(CaretCase):
             popup = state.get("popup", "none").split()
             return len(caret) == 2 and len(popup) == 7 and popup[0] == "1" and popup[1:3] == caret
         self.harness.wait_until(at_caret, lambda: "the popup at the caret (%r)" % self.popup_probe())
-        time.sleep(0.3)  # past the read guard, so that Space accepts
+        # Space accepts only once the popup has been open longer than its
+        # read guard (0.2 s by default), counted from when it was seen.
+        seen = time.monotonic()
+        self.harness.wait_until(lambda: time.monotonic() > seen + 0.5, "the read guard to pass")
         subprocess.run(["xdotool", "key", "space"], stdin=subprocess.DEVNULL, capture_output=True, timeout=30)
         self.harness.wait_until(lambda: self.popup_probe().get("focus-text", "").rstrip() == completed,
                                 lambda: "the completion %r (%r)" % (completed, self.popup_probe()))
