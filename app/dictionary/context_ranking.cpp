@@ -17,9 +17,18 @@ constexpr float kRecentWeight = 1.0f;
 constexpr float kRecentHalfLife = 24.0f;
 // Frequencies are 10 x ln(count): exp(f / 10) gives back the counts' ratio.
 constexpr float kFrequencyScale = 10.0f;
-// Accepting saves the missing letters; a word equal to the pattern still
-// saves the blank that Space types, hence the one added.
-constexpr float kSavedBias = 1.0f;
+// Accepting saves the missing letters and nothing more: the blank that
+// Space types with the word is the one the user types anyway.
+constexpr float kSavedBias = 0.0f;
+// The language model's part: its probabilities of the candidates, summed,
+// against the other parts'; a candidate the model does not know gets the
+// probability of a rare word. Recent pairs (the previous word, then this
+// one) weigh kRecentPairWeight.
+constexpr float kModelWeight = 1.5f;
+constexpr float kModelFrequencyWeight = 0.25f;
+constexpr float kModelRecentWeight = 1.0f;
+constexpr float kRecentPairWeight = 1.0f;
+constexpr float kUnknownLogProb = -7.0f;
 
 // exp(-d / kFrequencyScale) for a frequency d below the best candidate's;
 // frequencies are whole numbers, so a table replaces the exponential.
@@ -110,6 +119,11 @@ int32_t RecentWords::Age(uint32_t hash) const {
   return s < 0 ? -1 : static_cast<int32_t>(sequence_ - table_[s].sequence);
 }
 
+void NoteRecentWord(WordContext& context, uint32_t previous, uint32_t word) {
+  context.recent.Add(word);
+  if (previous != 0 && word != 0) context.recentPairs.Add(RecentPairHash(previous, word));
+}
+
 void RecentWords::Clear() {
   for (Slot& s : table_) s = Slot{};
   for (uint32_t& r : ring_) r = 0;
@@ -118,54 +132,89 @@ void RecentWords::Clear() {
 }
 
 int RankByContext(FreqDictionary& dictionary, const ContextTable* pairs, const WordContext& context,
-                  Char* const* slots, int maxCount) {
-  const int n = dictionary.GetMatches(g_candidates, kContextCandidates);
+                  Char* const* slots, int maxCount, const LanguageModel* model) {
+  int n = dictionary.GetMatches(g_candidates, kContextCandidates);
   if (n <= 0) return 0;
-  const int32_t prefix = StrLen(dictionary.MatchingPattern());
-  const bool withPairs = pairs != nullptr && pairs->IsLoaded() && context.previous != 0;
+  const Char* pattern = dictionary.MatchingPattern();
+  const int32_t prefix = StrLen(pattern);
+  const bool withModel = model != nullptr && model->IsLoaded();
+  const bool withPairs = !withModel && pairs != nullptr && pairs->IsLoaded() && context.previous != 0;
   const ContextTable::Range following = withPairs ? pairs->Following(context.previous) : ContextTable::Range{};
+  const LanguageModel::Context modelContext =
+      withModel ? model->ContextOf(context.previous2, context.previous) : LanguageModel::Context{};
 
   float frequency[kContextCandidates];
-  float pairCount[kContextCandidates];
+  float evidence[kContextCandidates];  // pair counts, or the model's probabilities
   float recency[kContextCandidates];
+  float recentPair[kContextCandidates];
+  int index[kContextCandidates];  // the candidates kept, by GetMatches' position
   float frequencySum = 0;
-  float pairSum = 0;
+  float evidenceSum = 0;
   float recencySum = 0;
+  float recentPairSum = 0;
   const int32_t best = dictionary.MatchFrequency(0);
+  int kept = 0;
   for (int i = 0; i < n; ++i) {
+    if (StrEqual(g_candidates[i], pattern)) continue;  // saves nothing
     const uint32_t hash = WordHash(g_candidates[i]);
     // Relative to the best, so that the weight stays within range whatever
     // learning has done to the frequencies; 64 bits, as they may be extreme.
     const int64_t below = static_cast<int64_t>(best) - dictionary.MatchFrequency(i);
-    frequency[i] = below <= 0 ? 1.0f : (below < kFrequencySteps ? g_frequencyWeights.weight[below] : 0.0f);
-    pairCount[i] = static_cast<float>(pairs != nullptr ? pairs->CountIn(following, hash) : 0);
+    const int k = kept++;
+    index[k] = i;
+    frequency[k] = below <= 0 ? 1.0f : (below < kFrequencySteps ? g_frequencyWeights.weight[below] : 0.0f);
+    if (withModel) {
+      const int32_t id = model->Words().Find(hash);
+      evidence[k] = std::exp2(3.3219281f * (id >= 0 ? model->LogProb(modelContext, id) : kUnknownLogProb));
+    } else {
+      evidence[k] = static_cast<float>(withPairs ? pairs->CountIn(following, hash) : 0);
+    }
     const int32_t age = context.recent.Age(hash);
-    recency[i] = age < 0 ? 0.0f : kRecentHalfLife / (kRecentHalfLife + static_cast<float>(age));
-    frequencySum += frequency[i];
-    pairSum += pairCount[i];
-    recencySum += recency[i];
+    recency[k] = age < 0 ? 0.0f : kRecentHalfLife / (kRecentHalfLife + static_cast<float>(age));
+    const int32_t pairAge = context.previous != 0 ? context.recentPairs.Age(RecentPairHash(context.previous, hash)) : -1;
+    recentPair[k] = pairAge < 0 ? 0.0f : kRecentHalfLife / (kRecentHalfLife + static_cast<float>(pairAge));
+    frequencySum += frequency[k];
+    evidenceSum += evidence[k];
+    recencySum += recency[k];
+    recentPairSum += recentPair[k];
   }
-  const float pairWeight = pairSum > 0 ? kPairWeight * pairSum / (pairSum + kPairEvidence) : 0.0f;
-  const float recentWeight = recencySum > 0 ? kRecentWeight : 0.0f;
+  n = kept;
+  float evidenceWeight = 0;
+  float frequencyWeight = 1.0f;
+  float recentWeight = recencySum > 0 ? kRecentWeight : 0.0f;
+  if (withModel) {
+    evidenceWeight = evidenceSum > 0 ? kModelWeight : 0.0f;
+    frequencyWeight = kModelFrequencyWeight;
+    if (recencySum > 0) recentWeight = kModelRecentWeight;
+  } else if (evidenceSum > 0) {
+    evidenceWeight = kPairWeight * evidenceSum / (evidenceSum + kPairEvidence);
+  }
+  const float pairWeight = recentPairSum > 0 ? kRecentPairWeight : 0.0f;
 
   float score[kContextCandidates];
   int order[kContextCandidates];
-  for (int i = 0; i < n; ++i) {
-    float likely = frequency[i] / frequencySum;
-    if (pairWeight > 0) likely += pairWeight * pairCount[i] / pairSum;
-    if (recentWeight > 0) likely += recentWeight * recency[i] / recencySum;
-    const int32_t missing = StrLen(g_candidates[i]) - prefix;
-    score[i] = likely * (static_cast<float>(missing > 0 ? missing : 0) + kSavedBias);
+  for (int k = 0; k < n; ++k) {
+    float likely = frequencySum > 0 ? frequencyWeight * frequency[k] / frequencySum : 0.0f;
+    if (evidenceWeight > 0) likely += evidenceWeight * evidence[k] / evidenceSum;
+    if (recentWeight > 0) likely += recentWeight * recency[k] / recencySum;
+    if (pairWeight > 0) likely += pairWeight * recentPair[k] / recentPairSum;
+    const Char* word = g_candidates[index[k]];
+    const int32_t missing = StrLen(word) - prefix;
+    // A typed letter the word has in another case or with a diacritic: one
+    // key more that accepting saves.
+    int32_t mended = 0;
+    for (int32_t j = 0; j < prefix && word[j] != 0 && mended == 0; ++j) mended = word[j] != pattern[j] ? 1 : 0;
+    score[k] = likely * (static_cast<float>((missing > 0 ? missing : 0) + mended) + kSavedBias);
     // Insertion by score; equal scores stay in GetMatches' order.
-    int pos = i;
-    while (pos > 0 && score[order[pos - 1]] < score[i]) {
+    int pos = k;
+    while (pos > 0 && score[order[pos - 1]] < score[k]) {
       order[pos] = order[pos - 1];
       --pos;
     }
-    order[pos] = i;
+    order[pos] = k;
   }
   const int out = n < maxCount ? n : (maxCount < 0 ? 0 : maxCount);
-  for (int i = 0; i < out; ++i) StrCopy(slots[i], kWordSlotUnits, g_candidates[order[i]]);
+  for (int i = 0; i < out; ++i) StrCopy(slots[i], kWordSlotUnits, g_candidates[index[order[i]]]);
   return out;
 }
 

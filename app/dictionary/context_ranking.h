@@ -10,6 +10,7 @@
 #include "common/text.h"
 #include "dictionary/context_table.h"
 #include "dictionary/freq_dictionary.h"
+#include "dictionary/language_model.h"
 
 namespace ql {
 
@@ -51,12 +52,27 @@ struct WordContext {
   uint32_t previous = 0;   // WordHash of the word before the current one; 0 none
   uint32_t previous2 = 0;  // the word before that one (a single blank between); 0 none
   RecentWords recent;
+  RecentWords recentPairs;  // by RecentPairHash(word before, word)
 };
+
+// One number for a word and the word that came right before it.
+inline uint32_t RecentPairHash(uint32_t previous, uint32_t word) {
+  const uint32_t h = (previous * 0x9E3779B1u) ^ word;
+  return h != 0 ? h : 1;
+}
+
+// Notes a word the user ended (typed or accepted): its hash, and with the
+// word before it (0: none), in the context's recent words and pairs.
+void NoteRecentWord(WordContext& context, uint32_t previous, uint32_t word);
 
 // Fills slots[0..n) (50 units each) with the best n <= maxCount words for
 // the dictionary's pattern, re-ranked; equal scores keep GetMatches' order.
-// pairs may be null or empty: then the previous word plays no part.
+// The word exactly equal to the typed letters is left out (accepting it
+// would save nothing); one that differs from them in case or diacritics
+// stays. With a language model the previous two words are scored by its
+// backoff probabilities; without one by the pair table (which may be null
+// or empty: then the previous word plays no part).
 int RankByContext(FreqDictionary& dictionary, const ContextTable* pairs, const WordContext& context,
-                  Char* const* slots, int maxCount);
+                  Char* const* slots, int maxCount, const LanguageModel* model = nullptr);
 
 }  // namespace ql

@@ -1,5 +1,7 @@
 #include "dictionary/next_word.h"
 
+#include <cmath>
+
 namespace ql {
 
 namespace {
@@ -12,6 +14,7 @@ constexpr float kMinShare = 0.05f;
 // latest, half that kRecentHalfLife words ago.
 constexpr float kRecentBoost = 1.0f;
 constexpr float kRecentHalfLife = 24.0f;
+constexpr float kPairBoost = 0.3f;
 
 }  // namespace
 
@@ -54,7 +57,45 @@ int PredictNextWordsFrom(FreqDictionary& dictionary, const ContextTable* pairs, 
   return out;
 }
 
+int PredictNextWordsByModel(FreqDictionary& dictionary, const LanguageModel& model, const WordContext& context,
+                            Char* const* slots, int maxCount) {
+  if (maxCount <= 0 || context.previous == 0 || !model.IsLoaded()) return 0;
+  const LanguageModel::Context c = model.ContextOf(context.previous2, context.previous);
+  int32_t ids[2 * kModelPredictions];
+  const int n = model.Candidates(c, ids);
+  float score[2 * kModelPredictions];
+  int order[2 * kModelPredictions];
+  float best = 0;
+  for (int i = 0; i < n; ++i) {
+    float p = std::exp2(3.3219281f * model.LogProb(c, ids[i]));
+    if (p > best) best = p;
+    const uint32_t hash = model.Words().Hash(ids[i]);
+    const int32_t age = context.recent.Age(hash);
+    if (age >= 0) p *= 1.0f + kRecentBoost * kRecentHalfLife / (kRecentHalfLife + static_cast<float>(age));
+    // The very pair used lately: as likely again as the best guess.
+    const int32_t pairAge = context.recentPairs.Age(RecentPairHash(context.previous, hash));
+    if (pairAge >= 0) p += kPairBoost * kRecentHalfLife / (kRecentHalfLife + static_cast<float>(pairAge));
+    score[i] = p;
+    int pos = i;
+    while (pos > 0 && score[order[pos - 1]] < p) {
+      order[pos] = order[pos - 1];
+      --pos;
+    }
+    order[pos] = i;
+  }
+  if (n == 0 || (best < kMinPrediction && score[order[0]] < kMinPrediction)) return 0;
+  int out = 0;
+  for (int i = 0; i < n && out < maxCount; ++i) {
+    const int32_t at = dictionary.Search(model.Words().Text(ids[order[i]]));
+    if (at < 0 || dictionary.IsBlockedAt(at)) continue;  // not a word of the list, or never suggested
+    StrCopy(slots[out++], kNextWordSlotUnits, dictionary.WordAt(at));
+  }
+  return out;
+}
+
 int PredictNextWords(FreqDictionary& dictionary, const WordContext& context, Char* const* slots, int maxCount) {
+  const LanguageModel* model = ModelFor(dictionary.GetLanguage());
+  if (model != nullptr) return PredictNextWordsByModel(dictionary, *model, context, slots, maxCount);
   return PredictNextWordsFrom(dictionary, WordPairsFor(dictionary.GetLanguage()), context, slots, maxCount);
 }
 

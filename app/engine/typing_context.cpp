@@ -26,13 +26,15 @@ bool KeepsPreviousWord(uint32_t vk) {
 
 void NoteWordEnded(const Char* word, bool blank) {
   const uint32_t hash = word[0] != 0 ? WordHash(word) : 0;
-  TypingContext.recent.Add(hash);
+  NoteRecentWord(TypingContext, TypingContext.previous, hash);
   TypingContext.previous2 = blank && hash != 0 ? TypingContext.previous : 0;
   TypingContext.previous = blank ? hash : 0;
 }
 
 void TakeBackAcceptedWord(const Char* word) {
-  TypingContext.recent.TakeBack(WordHash(word));
+  const uint32_t hash = WordHash(word);
+  TypingContext.recent.TakeBack(hash);
+  if (TypingContext.previous2 != 0) TypingContext.recentPairs.TakeBack(RecentPairHash(TypingContext.previous2, hash));
   TypingContext.previous = 0;
   TypingContext.previous2 = 0;
 }
@@ -51,13 +53,17 @@ void NoteKeyWithoutWord(uint32_t vk) {
 bool ContextRankingApplies() {
   if (Settings().GetInt(u"SuggestByContext", 0) == 0 || Dictionary == nullptr) return false;
   if (Dictionary->GetLanguage() == kLanguageRomanian) return true;
-  return WordPairs != nullptr && WordPairs->IsLoaded();
+  // English ranks by its language model; without it (missing or damaged)
+  // the option acts as off. The other languages rank by their pair tables
+  // where they have one, and by recent use.
+  if (Dictionary->GetLanguage() == 9) return ModelFor(9) != nullptr;
+  return true;
 }
 
 int FindSuggestions(Char* const* slots, int maxCount) {
   if (!ContextRankingApplies()) return Dictionary->GetMatches(slots, maxCount);
-  const ContextTable* pairs = Dictionary->GetLanguage() == kLanguageRomanian ? nullptr : WordPairs;
-  return RankByContext(*Dictionary, pairs, TypingContext, slots, maxCount);
+  const int32_t language = Dictionary->GetLanguage();
+  return RankByContext(*Dictionary, WordPairsFor(language), TypingContext, slots, maxCount, ModelFor(language));
 }
 
 }  // namespace ql

@@ -1,6 +1,7 @@
 #include "shell/settings_dialog_state.h"
 
 #include "dictionary/context_table.h"
+#include "dictionary/language_model.h"
 #include "resources/resource.h"
 #include "store/settings.h"
 
@@ -23,7 +24,8 @@ void ReadSettingsDialogState(SettingsDialogState* state) {
   state->dictionary = language == 9 ? IDC_DICT_ENGLISH : language == 24 ? IDC_DICT_ROMANIAN : 0;
   state->matchWithoutDiacritics = settings.GetFlag(u"MatchWithoutDiacritics", true);
   state->suggestByContext = settings.GetFlag(u"SuggestByContext", false);
-  state->contextTableMissing = WordPairs == nullptr || !WordPairs->IsLoaded();
+  // English ranks by its language model: without it the option acts as off.
+  state->contextTableMissing = ModelFor(9) == nullptr;
 }
 
 void StoreSettingsDialogState(const SettingsDialogState& state) {

@@ -8,6 +8,7 @@
 #include "common/platform.h"
 #include "common/win32/program_handles.h"
 #include "dictionary/context_table.h"
+#include "dictionary/language_model.h"
 #include "dictionary/dictionary.h"
 #include "common/win32/display_scale.h"
 #include "common/win32/win32_platform.h"
@@ -197,6 +198,7 @@ int RunProgram(HINSTANCE instance) {
   SetFileWorker(&fileWorker);
   CreateDictionary(Settings().GetInt(u"Language", 9), Settings().GetInt(u"LearnModeOn", 0), CurrentWord.text);
   LoadWordPairs();
+  LoadLanguageModels();
   CreateSmartPopup(instance);
   // An elevated window that takes the foreground while the popup is up
   // hides it, although its keys never reach the hook.
@@ -232,6 +234,7 @@ int RunProgram(HINSTANCE instance) {
   DrainFileJobs();
   SetFileWorker(nullptr);
   FreeWordPairs();
+  FreeLanguageModels();
   DestroyExpanderPatterns();
   FreeSuggestionSlots();
   DestroyLanguagePacks();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <random>
 #include <string>
@@ -9,6 +10,7 @@
 #include "dictionary/context_ranking.h"
 #include "dictionary/context_table.h"
 #include "dictionary_test_support.h"
+#include "lm_source.h"
 
 namespace ql::test {
 namespace {
@@ -57,12 +59,65 @@ class ContextRankingTest : public DictionaryTest {
 
 TEST_F(ContextRankingTest, AKnownPreviousWordLiftsTheWordThatFollowsIt) {
   LoadPairs("of thermal\nOf thermal stress\nof thermal\nthe end\nthe end\n");
-  EXPECT_EQ(Ranked(u"the"), (std::vector<std::u16string>{u"the", u"there", u"these"}));
+  EXPECT_EQ(Ranked(u"the"), (std::vector<std::u16string>{u"there", u"these", u"then"}));
   context.previous = H(u"of");
   EXPECT_EQ(Ranked(u"the").front(), u"thermal");
   // A previous word without pairs among the candidates changes nothing.
   context.previous = H(u"the");
-  EXPECT_EQ(Ranked(u"the"), (std::vector<std::u16string>{u"the", u"there", u"these"}));
+  EXPECT_EQ(Ranked(u"the"), (std::vector<std::u16string>{u"there", u"these", u"then"}));
+}
+
+TEST_F(ContextRankingTest, TheWordEqualToTheTypedLettersIsLeftOutButOneInAnotherCaseOrWithDiacriticsStays) {
+  SetList(u"en.bin", {{u"sa", 90}, {u"s\u0103", 80}, {u"sat", 70}, {u"the", 150}, {u"then", 120}});
+  dictionary = std::make_unique<FreqDictionary>(9, 0);
+  dictionary->SetMatchWithoutDiacritics(true);
+  const std::vector<std::u16string> ranked = Ranked(u"sa");
+  EXPECT_EQ(std::count(ranked.begin(), ranked.end(), u"sa"), 0);
+  EXPECT_EQ(std::count(ranked.begin(), ranked.end(), u"s\u0103"), 1);  // accepting it saves the diacritic
+  EXPECT_EQ(Ranked(u"the"), (std::vector<std::u16string>{u"then"}));
+  EXPECT_EQ(Ranked(u"Then"), (std::vector<std::u16string>{u"then"}));  // another case: still offered
+  // Without the context ranking the typed word stays where frequency puts it.
+  EXPECT_EQ(Matches(*dictionary, u"the").front(), u"the");
+}
+
+TEST_F(ContextRankingTest, WithALanguageModelTheTwoWordsBeforeDecide) {
+  // "of" and "states" both follow "the united" in text; the trigram says
+  // "states", the unigrams alone "of"... and the list's frequencies "there".
+  SetList(u"en.bin", {{u"of", 140}, {u"the", 150}, {u"there", 125}, {u"states", 70}, {u"stated", 72},
+                      {u"united", 80}, {u"station", 60}});
+  dictionary = std::make_unique<FreqDictionary>(9, 0);
+  tools::ModelReport report;
+  std::string error;
+  os.SetFile(InFolder(u"en_lm.bin"),
+             tools::CompileModel("\\data\\\n\\1-grams:\n-1.5\tthe\t-0.4\n-2.0\tunited\t-0.3\n-3.5\tstates\n"
+                                 "-3.0\tstated\n-3.2\tstation\n-1.8\tof\n-2.5\tthere\n"
+                                 "\\2-grams:\n-0.9\tunited states\n-1.2\tthe united\t-0.1\n"
+                                 "\\3-grams:\n-0.05\tthe united states\n\\end\\\n",
+                                 0, &report, &error));
+  LanguageModel model;
+  ASSERT_TRUE(model.Load(InFolder(u"en_lm.bin").c_str())) << error;
+  auto ranked = [&](const char16_t* pattern) {
+    dictionary->SetPattern(pattern);
+    Char buf[3][50];
+    Char* bufs[3] = {buf[0], buf[1], buf[2]};
+    const int n = RankByContext(*dictionary, nullptr, context, bufs, 3, &model);
+    return std::vector<std::u16string>(buf, buf + n);
+  };
+  EXPECT_EQ(ranked(u"sta").front(), u"stated");  // no context: the unigrams and the list
+  context.previous = H(u"united");
+  EXPECT_EQ(ranked(u"sta").front(), u"states");  // the bigram
+  EXPECT_EQ(ranked(u"sta"), (std::vector<std::u16string>{u"states", u"stated", u"station"}));
+  // A word the user paired with "united" lately rises above what the model
+  // and the list say.
+  NoteRecentWord(context, H(u"united"), H(u"station"));
+  for (int i = 0; i < 3; ++i) NoteRecentWord(context, H(u"of"), H(u"the"));
+  const std::vector<std::u16string> lifted = ranked(u"sta");
+  ASSERT_EQ(lifted.size(), 3u);
+  EXPECT_NE(lifted[2], u"station");
+  context.recent.Clear();
+  context.recentPairs.Clear();
+  context.previous2 = H(u"the");
+  EXPECT_EQ(ranked(u"sta").front(), u"states");
 }
 
 TEST_F(ContextRankingTest, ARecentlyUsedWordRisesAndFadesWithAge) {
@@ -70,7 +125,7 @@ TEST_F(ContextRankingTest, ARecentlyUsedWordRisesAndFadesWithAge) {
   context.recent.Add(H(u"thermal"));
   EXPECT_EQ(Ranked(u"the").front(), u"thermal");
   for (int i = 0; i < kRecentWordCount; ++i) context.recent.Add(H(u"of"));
-  EXPECT_EQ(Ranked(u"the"), (std::vector<std::u16string>{u"the", u"there", u"these"}));
+  EXPECT_EQ(Ranked(u"the"), (std::vector<std::u16string>{u"there", u"these", u"then"}));
 }
 
 TEST_F(ContextRankingTest, TiesFallBackToFrequency) {

@@ -8,6 +8,7 @@
 #include "dictionary/context_table.h"
 #include "dictionary/next_word.h"
 #include "dictionary_test_support.h"
+#include "lm_source.h"
 
 namespace ql::test {
 namespace {
@@ -98,6 +99,37 @@ TEST_F(NextWordTest, TheDictionarysLanguagePicksTheTable) {
   EXPECT_EQ(PredictNextWords(*dictionary, context, bufs, 3), 0);
   FreeWordPairs();
   EXPECT_EQ(WordPairsFor(9), nullptr);
+}
+
+TEST_F(NextWordTest, WithAModelTheTwoWordsBeforeAndRecentPairsDecide) {
+  tools::ModelReport report;
+  std::string error;
+  os.SetFile(InFolder(u"en_lm.bin"),
+             tools::CompileModel("\\data\\\n\\1-grams:\n-1.5\tthe\t-0.4\n-2\tunited\t-0.3\n-3\tstates\n"
+                                 "-3\tkingdom\n-3.5\tnations\n-1.5\tof\t-0.2\n-3.5\tarab\n"
+                                 "\\2-grams:\n-0.4\tunited states\n-0.7\tunited kingdom\n-1.0\tunited nations\n"
+                                 "-0.8\tunited arab\n-0.6\tthe united\t-0.1\n-0.3\tof the\n"
+                                 "\\3-grams:\n-0.1\tthe united nations\n\\end\\\n",
+                                 0, &report, &error));
+  LanguageModel model;
+  ASSERT_TRUE(model.Load(InFolder(u"en_lm.bin").c_str())) << error;
+  auto after = [&](const char16_t* before, const char16_t* previous) {
+    context.previous2 = before[0] != 0 ? WordHash(before) : 0;
+    context.previous = previous[0] != 0 ? WordHash(previous) : 0;
+    Char buf[3][kNextWordSlotUnits];
+    Char* bufs[3] = {buf[0], buf[1], buf[2]};
+    const int n = PredictNextWordsByModel(*dictionary, model, context, bufs, 3);
+    return std::vector<std::u16string>(buf, buf + n);
+  };
+  // "arab" is likelier than "nations" but no word of the list.
+  EXPECT_EQ(after(u"", u"united"), (std::vector<std::u16string>{u"states", u"kingdom", u"nations"}));
+  EXPECT_EQ(after(u"the", u"united").front(), u"nations");  // the trigram
+  EXPECT_EQ(after(u"", u"of").front(), u"the");
+  EXPECT_TRUE(after(u"", u"").empty());
+  EXPECT_TRUE(after(u"", u"kingdom").empty());  // no followers of its own: too little evidence
+  // The pair the user typed lately comes first.
+  NoteRecentWord(context, WordHash(u"united"), WordHash(u"kingdom"));
+  EXPECT_EQ(after(u"", u"united").front(), u"kingdom");
 }
 
 }  // namespace

@@ -6,6 +6,8 @@
 #include <new>
 
 #include "context_source.h"
+#include "dictionary/language_model.h"
+#include "lm_source.h"
 #include "engine/typing_context.h"
 #include "handler_fixture.h"
 #include "support/allocation_counter.h"
@@ -102,10 +104,19 @@ TEST(KeystrokeAllocationTest, RankingByContextAllocatesNothing) {
   size_t pairs = 0;
   f.os.SetFile(u"C:\\Quillo\\en_ctx.bin", tools::CompileWordPairs("what the\nwhat the\nthe help\nthe help\n", 2, &pairs));
   LoadWordPairs();
+  tools::ModelReport report;
+  std::string error;
+  f.os.SetFile(u"C:\\Quillo\\en_lm.bin",
+               tools::CompileModel("\\data\\\n\\1-grams:\n-1\tthe\t-0.3\n-2\twhat\t-0.5\n-2\thelp\n"
+                                   "\\2-grams:\n-0.1\twhat the\t-0.2\n-0.3\tthe help\n"
+                                   "\\3-grams:\n-0.1\twhat the help\n\\end\\\n",
+                                   0, &report, &error));
+  LoadLanguageModels();
   Settings().SetInt(u"SuggestByContext", 1);
   ASSERT_TRUE(ContextRankingApplies());
   EXPECT_EQ(AllocationsOfTypingScript(f), 0);
   FreeWordPairs();
+  FreeLanguageModels();
 }
 
 }  // namespace

@@ -4,10 +4,12 @@
 
 #include "context_source.h"
 #include "dictionary/context_table.h"
+#include "dictionary/language_model.h"
 #include "engine/accept_undo.h"
 #include "engine/foreground.h"
 #include "engine/typing_context.h"
 #include "handler_fixture.h"
+#include "lm_source.h"
 
 namespace ql {
 namespace {
@@ -22,16 +24,27 @@ using test::kSpace;
 
 constexpr Key kComma{188, 0x33};
 
-// The handler with a word-pair table in which "there" follows "what".
+// The handler with a language model and a word-pair table in which
+// "there" follows "what".
 class ContextFixture : public HandlerFixture {
  public:
   ContextFixture() {
     size_t pairs = 0;
     os.SetFile(u"C:\\Quillo\\en_ctx.bin", tools::CompileWordPairs("what there\nwhat there\n", 2, &pairs));
     LoadWordPairs();
+    tools::ModelReport report;
+    std::string error;
+    os.SetFile(u"C:\\Quillo\\en_lm.bin",
+               tools::CompileModel("\\data\\\n\\1-grams:\n-1\tthe\n-2\tthere\n-2\twhat\t-0.5\n-3\tbecause\n"
+                                   "\\2-grams:\n-0.1\twhat there\n\\end\\\n",
+                                   0, &report, &error));
+    LoadLanguageModels();
     TypingContext = WordContext{};
   }
-  ~ContextFixture() { FreeWordPairs(); }
+  ~ContextFixture() {
+    FreeWordPairs();
+    FreeLanguageModels();
+  }
 
   std::u16string FirstFor(const char* letters) {
     TypeAndRead(letters);
@@ -128,9 +141,9 @@ TEST(TypingContextTest, TheOptionRanksByContextOnlyWhenOnAndPossible) {
   Settings().SetInt(u"SuggestByContext", 1);
   EXPECT_TRUE(ContextRankingApplies());
   EXPECT_EQ(afterWhat(), u"there");
-  // A missing or damaged table: English behaves as off.
-  f.os.SetFile(u"C:\\Quillo\\en_ctx.bin", {'Q', 'L', 'C', 'X', 1, 0, 0, 0});
-  LoadWordPairs();
+  // A missing or damaged model: English behaves as off.
+  f.os.SetFile(u"C:\\Quillo\\en_lm.bin", {'Q', 'L', 'L', 'M', 1, 0, 0, 0});
+  LoadLanguageModels();
   EXPECT_FALSE(ContextRankingApplies());
   EXPECT_EQ(afterWhat(), u"the");
   // Romanian has no table and ranks by frequency, recency and letters saved.

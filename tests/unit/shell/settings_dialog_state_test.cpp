@@ -6,6 +6,7 @@
 #include "shell/settings_dialog_state.h"
 #include "store/settings.h"
 #include "support/fake_platform.h"
+#include "support/one_word_model.h"
 
 namespace ql {
 namespace {
@@ -35,18 +36,19 @@ TEST_F(SettingsDialogStateTest, OpensWithTheDefaultsOfEveryKey) {
   EXPECT_TRUE(state.contextTableMissing);  // no table was loaded
 }
 
-TEST_F(SettingsDialogStateTest, TheNoteAboutTheWordPairTableFollowsWhetherItLoaded) {
-  os.SetFile(u"C:\\Quillo\\en_ctx.bin", {'Q', 'L', 'C', 'X', 2, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                            1, 0, 0, 0, 1, 0, 0, 0, 2, 0});
-  LoadWordPairs();
+TEST_F(SettingsDialogStateTest, TheNoteAboutTheContextTableFollowsWhetherTheLanguageModelLoaded) {
+  os.SetFile(u"C:\\Quillo\\en_lm.bin", test::OneWordModel());
+  LoadLanguageModels();
   SettingsDialogState state;
   ReadSettingsDialogState(&state);
   EXPECT_FALSE(state.contextTableMissing);
-  os.SetFile(u"C:\\Quillo\\en_ctx.bin", {'Q', 'L', 'C', 'X', 2, 0, 0, 0});
-  LoadWordPairs();
+  std::vector<uint8_t> damaged = test::OneWordModel();
+  damaged.pop_back();
+  os.SetFile(u"C:\\Quillo\\en_lm.bin", damaged);
+  LoadLanguageModels();
   ReadSettingsDialogState(&state);
   EXPECT_TRUE(state.contextTableMissing);
-  FreeWordPairs();
+  FreeLanguageModels();
 }
 
 // A box shows what is in effect: every value but 0 switches an option on

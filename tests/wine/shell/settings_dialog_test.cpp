@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "common/win32/program_handles.h"
 #include "dictionary/context_table.h"
@@ -12,6 +13,7 @@
 #include "shell/win32/apply_settings.h"
 #include "shell/win32/settings_dialog.h"
 #include "store/settings.h"
+#include "support/one_word_model.h"
 #include "wine/shell/shell_environment.h"
 
 namespace ql {
@@ -225,7 +227,8 @@ TEST_F(SettingsDialogTest, OpensWithEverySettingAndOkStoresEveryKeyAndApplies) {
   EXPECT_EQ(LastAppliedLanguage, 9);  // ApplySettings ran
 }
 
-// A word-pair table of one pair in a file of its own, loaded as WordPairs.
+// A word-pair table of one pair and a language model of one word, each in
+// a file of its own, loaded as WordPairs and EnglishModel.
 class LoadedWordPairs {
  public:
   LoadedWordPairs() {
@@ -240,16 +243,27 @@ class LoadedWordPairs {
     CloseHandle(file);
     loaded_ = table_.Load(Utf16(path_));
     WordPairs = &table_;
+    GetTempFileNameW(folder, L"lm", 0, modelPath_);
+    const std::vector<uint8_t> model = test::OneWordModel();
+    file = CreateFileW(modelPath_, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    WriteFile(file, model.data(), static_cast<DWORD>(model.size()), &written, nullptr);
+    CloseHandle(file);
+    loaded_ = model_.Load(Utf16(modelPath_)) && loaded_;
+    EnglishModel = &model_;
   }
   ~LoadedWordPairs() {
     WordPairs = nullptr;
+    EnglishModel = nullptr;
     DeleteFileW(path_);
+    DeleteFileW(modelPath_);
   }
   bool loaded() const { return loaded_; }
 
  private:
   wchar_t path_[MAX_PATH] = {};
+  wchar_t modelPath_[MAX_PATH] = {};
   ContextTable table_;
+  LanguageModel model_;
   bool loaded_ = false;
 };
 
