@@ -113,6 +113,7 @@ Model ModelCustomWords(const std::map<std::u16string, int32_t>& base, const uint
         atEnd = true;
         break;
       }
+      if (u == u'\n') break;
       if (u == u'\r') {
         char16_t next;
         if (!unit(&next) || next != u'\n') {

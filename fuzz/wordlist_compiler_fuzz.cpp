@@ -14,7 +14,10 @@ using namespace ql;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzz::FuzzPlatform os;
-  static BaseDictionary dict;
+  // A list with capitals is one that keeps its words' written case; the
+  // all-lower-case lists load into a dictionary that folds.
+  static BaseDictionary folding;
+  static BaseDictionary keepingCase;
   const std::string_view text(reinterpret_cast<const char*>(data), size);
   std::vector<tools::SourceEntry> entries;
   std::string error;
@@ -25,9 +28,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   QL_FUZZ_CHECK(entries.size() <= static_cast<size_t>(DictionaryCapacity));
   for (const tools::SourceEntry& e : entries) {
     QL_FUZZ_CHECK(!e.word.empty() && e.word.size() < static_cast<size_t>(kWordSlotUnits));
-    for (char16_t c : e.word) QL_FUZZ_CHECK(c != 0 && (c < u'A' || c > u'Z'));
+    // Each word is kept as written, capitals included.
+    for (char16_t c : e.word) QL_FUZZ_CHECK(c != 0);
     QL_FUZZ_CHECK(e.frequency >= 1);
   }
+  bool capitals = false;
+  for (const tools::SourceEntry& e : entries) {
+    for (char16_t c : e.word) capitals = capitals || (c >= u'A' && c <= u'Z');
+  }
+  static const bool kSetUp = [] {
+    keepingCase.SetKeepsWrittenCase(true);
+    return true;
+  }();
+  (void)kSetUp;
+  BaseDictionary& dict = capitals ? keepingCase : folding;
 
   const std::vector<uint8_t> file = tools::EncodeWordList(entries);
   QL_FUZZ_CHECK(file.size() == 8 + 104 * entries.size());
