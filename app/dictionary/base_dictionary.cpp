@@ -6,10 +6,20 @@
 
 #include "common/file_io.h"
 #include "common/platform.h"
+#include "i18n/language_packs.h"
 
 namespace ql {
 
 namespace {
+
+// Texts of the user's language.
+constexpr int32_t kCannotOpenListText = 10223;  // "%s": the path
+constexpr int32_t kDictionaryFullText = 10224;
+constexpr int32_t kCouldNotInsertCaption = 10225;
+constexpr int32_t kCannotSaveListText = 10226;
+constexpr int32_t kFatalErrorCaption = 10232;
+
+const Char* FatalErrorCaption() { return TranslatedTextOr(kFatalErrorCaption, u"Fatal Error"); }
 
 constexpr int kIoEntries = 1024;  // entries per block read or written
 constexpr uint32_t kFatalStyle = kMbOk;
@@ -180,7 +190,8 @@ int32_t BaseDictionary::InsertWord(Char* word, int32_t delta) {
     if (countFullRefusals_) {
       ++fullRefusals_;
     } else {
-      Os().MessageBox(u"Dictionary is full!", u"Could NOT insert word", kMbOk);
+      Os().MessageBox(TranslatedTextOr(kDictionaryFullText, u"Dictionary is full!"),
+                      TranslatedTextOr(kCouldNotInsertCaption, u"Could not insert word"), kMbOk);
     }
     return -1;
   }
@@ -324,7 +335,10 @@ void BaseDictionary::FailLoad(WordListStatus status, const Char* path) {
   Char text[1024];
   switch (status) {
     case WordListStatus::kCannotOpen:
-      FormatText(text, 1024, u"The dictionary file '%s' could not be openend. (File does not exists!?)", {path});
+      FormatText(text, 1024,
+                 TranslatedTextOr(kCannotOpenListText,
+                                  u"The dictionary file '%s' could not be opened. (Perhaps the file does not exist.)"),
+                 {path});
       break;
     case WordListStatus::kWrongVersion:
       StrCopy(text, 1024, u"Version of the dictionary file is not supported.");
@@ -333,7 +347,7 @@ void BaseDictionary::FailLoad(WordListStatus status, const Char* path) {
       FormatText(text, 1024, u"The dictionary file '%s' is damaged.", {path});
       break;
   }
-  Os().MessageBox(text, u"Fatal Error", kFatalStyle);
+  Os().MessageBox(text, FatalErrorCaption(), kFatalStyle);
   Os().ExitProcess(status == WordListStatus::kCannotOpen ? 102 : 103);
 }
 
@@ -366,7 +380,9 @@ void BaseDictionary::Save(const Char* path) {
     }
     if (writer.Commit()) return;
   }
-  Os().MessageBox(u"Can not save dictionary file. (Disk is write protected!?)", u"Fatal Error", kFatalStyle);
+  Os().MessageBox(
+      TranslatedTextOr(kCannotSaveListText, u"Cannot save the dictionary file. (Is the disk write-protected?)"),
+      FatalErrorCaption(), kFatalStyle);
   Os().ExitProcess(101);
 }
 

@@ -18,6 +18,13 @@ constexpr Char kByteOrderMark = 0xFEFF;
 constexpr int32_t kOneWordDidNotFitText = 10080;
 constexpr int32_t kWordsDidNotFitText = 10081;  // "%s": how many
 constexpr int32_t kCustomWordsUnreadableText = 10084;
+// "%s": the number of the line, counted from 1.
+constexpr int32_t kLineTooLongText = 10227;
+constexpr int32_t kCommaNotFoundText = 10228;
+constexpr int32_t kFrequencyNotFoundText = 10229;
+constexpr int32_t kInvalidFormatCaption = 10230;
+constexpr int32_t kCouldNotStoreWordText = 10231;
+constexpr int32_t kFatalErrorCaption = 10232;
 
 const Char* const kHeaderLines[] = {
     u";!!!PLEASE BACKUP THIS FILE BEFORE EDITING!!!",
@@ -103,7 +110,16 @@ class UnitReader {
   size_t pos_ = 0;
 };
 
-void ShowFormatError(const Char* text) { Os().MessageBox(text, u"Invalid Format", kMbIconError); }
+void ShowFormatError(const Char* text) {
+  Os().MessageBox(text, TranslatedTextOr(kInvalidFormatCaption, u"Invalid Format"), kMbIconError);
+}
+
+// A line's fault, naming the line.
+void ShowLineError(int32_t textId, const Char* english, int32_t lineNumber) {
+  Char text[1024];
+  FormatText(text, 1024, TranslatedTextOr(textId, english), {static_cast<int>(lineNumber)});
+  ShowFormatError(text);
+}
 
 void ShowNotice(const Char* text) { Os().MessageBox(text, u"Quillo!", kMbIconWarning); }
 
@@ -162,10 +178,12 @@ void FreqDictionary::ApplyCustomWordsFile() {
     return;
   }
   Char line[kLineUnits];
-  for (;;) {
+  for (int32_t lineNumber = 1;; ++lineNumber) {
     int len = 0;
     bool atEnd = false;
     const Char* error = nullptr;
+    int32_t lineError = 0;
+    const Char* lineErrorEnglish = nullptr;
     for (;;) {
       if (!reader.Next(&unit)) {
         atEnd = true;
@@ -180,25 +198,32 @@ void FreqDictionary::ApplyCustomWordsFile() {
       }
       line[len++] = unit;
       if (len == kLineUnits - 1) {
-        error = u"The format of the custom words file is not valid!(line way to long!)";
+        lineError = kLineTooLongText;
+        lineErrorEnglish = u"The format of the custom words file is not valid! (Line %s is way too long.)";
         break;
       }
     }
     line[len] = 0;
-    if (error == nullptr && line[0] != 0 && line[0] != u';') {
+    if (error == nullptr && lineError == 0 && line[0] != 0 && line[0] != u';') {
       const int comma = StrIndexOf(line, u',');
       if (comma < 0) {
-        error = u"The format of the custom words file is not valid!(coma (,) not found!)";
+        lineError = kCommaNotFoundText;
+        lineErrorEnglish = u"The format of the custom words file is not valid! (No comma (,) found on line %s.)";
       } else {
         line[comma] = 0;
         int32_t level = -1;
         ScanInt(line + comma + 1, &level);
         if (level == -1) {
-          error = u"The format of the custom words file is not valid!(frequency not found!)";
+          lineError = kFrequencyNotFoundText;
+          lineErrorEnglish = u"The format of the custom words file is not valid! (No frequency found on line %s.)";
         } else {
           AddWord(line, level);
         }
       }
+    }
+    if (lineError != 0) {
+      ShowLineError(lineError, lineErrorEnglish, lineNumber);
+      break;
     }
     if (error != nullptr) {
       ShowFormatError(error);
@@ -252,7 +277,8 @@ void AppendCustomWord(const Char* word, int32_t level) {
   if (!FileMayExist(path)) WriteHeaderTo(path);
   FileHandle file = Os().OpenFile(path, FileMode::kAppend);
   if (file == nullptr) {
-    Os().MessageBox(u"Could not store the new word!", u"Fatal Error", kMbOk);
+    Os().MessageBox(TranslatedTextOr(kCouldNotStoreWordText, u"Could not store the new word!"),
+                    TranslatedTextOr(kFatalErrorCaption, u"Fatal Error"), kMbOk);
     return;
   }
   Char text[kWordSlotUnits + 32];

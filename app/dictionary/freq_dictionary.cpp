@@ -9,6 +9,11 @@ namespace ql {
 
 namespace {
 
+// Texts of the user's language.
+constexpr int32_t kLearnedListUnreadableText = 10220;  // "%s": the path
+constexpr int32_t kLearnedListKeptAsideText = 10221;   // "%s": the path, then the copy's
+constexpr int32_t kLearnedListNotKeptText = 10222;     // "%s": the path
+
 // Blocks up to this size are ranked by a plain scan; it beats the tree there.
 constexpr int32_t kScanBlock = 32;
 // While custom words are applied every word inserts and removes entries;
@@ -240,8 +245,10 @@ void FreqDictionary::ReloadWordLists() {
       learnedCopyUnreadable_ = true;
       Char text[1024];
       FormatText(text, 1024,
-                 u"The learned word list '%s' cannot be read now (another program may be using it). The base word "
-                 u"list is used instead, and what is learned until the next start is not saved.",
+                 TranslatedTextOr(kLearnedListUnreadableText,
+                                  u"The learned word list '%s' cannot be read now (another program may be using "
+                                  u"it). The base word list is used instead, and what is learned until the next "
+                                  u"start is not saved."),
                  {path});
       Os().MessageBox(text, u"Quillo!", kMbIconWarning);
     } else if (status == WordListStatus::kDamaged || status == WordListStatus::kWrongVersion) {
@@ -268,13 +275,15 @@ void FreqDictionary::SetDamagedCopyAside(const Char* path) {
   Char text[1024];
   if (FreeNameBeside(path, u".damaged", aside, kPathUnits + 16) && Os().ReplaceFile(path, aside)) {
     FormatText(text, 1024,
-               u"The learned word list '%s' is damaged. It was kept as '%s' and the base word list is used "
-               u"instead.",
+               TranslatedTextOr(kLearnedListKeptAsideText,
+                                u"The learned word list '%s' is damaged. It was kept as '%s' and the base word "
+                                u"list is used instead."),
                {path, aside});
   } else {
     FormatText(text, 1024,
-               u"The learned word list '%s' is damaged and could not be kept aside. The base word list is used "
-               u"instead.",
+               TranslatedTextOr(kLearnedListNotKeptText,
+                                u"The learned word list '%s' is damaged and could not be kept aside. The base "
+                                u"word list is used instead."),
                {path});
   }
   Os().MessageBox(text, u"Quillo!", kMbIconWarning);

@@ -6,7 +6,6 @@
 #include "common/platform.h"
 #include "i18n/fatal.h"
 #include "i18n/pack_file.h"
-#include "store/settings.h"
 
 namespace ql {
 
@@ -38,7 +37,7 @@ const Char* PackFileName(int32_t index) {
   return kPackFiles[index].fileName;
 }
 
-void LoadLanguagePacks(int32_t defaultLanguage) {
+void LoadLanguagePacks(int32_t guiLanguage) {
   DestroyLanguagePacks();
   LanguagePacks = new (std::nothrow) LanguagePack[LanguagePackCount];
   if (LanguagePacks == nullptr) {
@@ -54,7 +53,7 @@ void LoadLanguagePacks(int32_t defaultLanguage) {
     }
     LanguagePacks[index].LoadPack(path);
   }
-  SelectGuiLanguage(defaultLanguage);
+  SelectGuiLanguage(guiLanguage);
 }
 
 void DestroyLanguagePacks() {
@@ -62,9 +61,8 @@ void DestroyLanguagePacks() {
   LanguagePacks = nullptr;
 }
 
-void SelectGuiLanguage(int32_t defaultLanguage) {
-  const int32_t stored = Settings().GetInt(u"GuiLanguage", defaultLanguage);
-  CurrentGuiLanguage = (stored >= 0 && stored < LanguagePackCount) ? stored : kGuiEnglish;
+void SelectGuiLanguage(int32_t guiLanguage) {
+  CurrentGuiLanguage = (guiLanguage >= 0 && guiLanguage < LanguagePackCount) ? guiLanguage : kGuiEnglish;
 }
 
 const Char* TranslatedText(int32_t id) {
@@ -72,6 +70,10 @@ const Char* TranslatedText(int32_t id) {
     return u"<unknown value>";
   }
   return LanguagePacks[CurrentGuiLanguage].FindText(id);
+}
+
+const Char* TranslatedTextOr(int32_t id, const Char* english) {
+  return LanguagePacks == nullptr ? english : TranslatedText(id);
 }
 
 }  // namespace ql

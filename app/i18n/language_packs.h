@@ -28,17 +28,20 @@ const Char* PackFileName(int32_t index);
 
 // Creates the packs and loads all five from the program folder, in the order
 // Romanian, English, Italian, French, German; a missing or broken file ends
-// the program. Then selects the user-interface language from the settings,
-// with defaultLanguage (the installer's choice) when none is stored.
-void LoadLanguagePacks(int32_t defaultLanguage);
+// the program. Then selects guiLanguage (the caller's choice: the stored
+// GuiLanguage setting, or the installer's when none is stored).
+void LoadLanguagePacks(int32_t guiLanguage);
 void DestroyLanguagePacks();
 
-// CurrentGuiLanguage = the GuiLanguage setting (defaultLanguage when absent);
-// a value that names no pack selects English.
-void SelectGuiLanguage(int32_t defaultLanguage);
+// CurrentGuiLanguage = guiLanguage; a value that names no pack selects English.
+void SelectGuiLanguage(int32_t guiLanguage);
 
 // The text of id in the current language, "<unknown value>" when the pack
 // lacks it. Points into the pack; valid until the packs are destroyed.
 const Char* TranslatedText(int32_t id);
+
+// The same, for a message that may come before the packs are loaded or after
+// they are gone: then the English text given here.
+const Char* TranslatedTextOr(int32_t id, const Char* english);
 
 }  // namespace ql

@@ -1,6 +1,13 @@
 #include "shell/tray_tip.h"
 
+#include "i18n/language_packs.h"
+
 namespace ql {
+
+namespace {
+constexpr int32_t kDisabledTipText = 10233;  // "%s": the caption
+constexpr int32_t kEnabledTipText = 10234;   // "%s": the caption, then the language code
+}  // namespace
 
 const Char* DictionaryLanguageCode(int32_t language) {
   switch (language) {
@@ -13,10 +20,12 @@ const Char* DictionaryLanguageCode(int32_t language) {
 }
 
 int FormatTrayTip(Char* out, bool enabled, const Char* caption, int32_t dictionaryLanguage) {
-  if (!enabled) return FormatText(out, kTrayTipUnits, u"%s - is DISABLED! ", {caption});
+  if (!enabled) {
+    return FormatText(out, kTrayTipUnits, TranslatedTextOr(kDisabledTipText, u"%s - is DISABLED! "), {caption});
+  }
   Char code[kLanguageCodeUnits];
   StrCopy(code, kLanguageCodeUnits, DictionaryLanguageCode(dictionaryLanguage));
-  return FormatText(out, kTrayTipUnits, u"%s [Lang: %s]", {caption, code});
+  return FormatText(out, kTrayTipUnits, TranslatedTextOr(kEnabledTipText, u"%s [Lang: %s]"), {caption, code});
 }
 
 }  // namespace ql

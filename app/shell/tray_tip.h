@@ -16,7 +16,7 @@ inline constexpr int kLanguageCodeUnits = 5;
 const Char* DictionaryLanguageCode(int32_t language);
 
 // "<caption> [Lang: XX]" while enabled, "<caption> - is DISABLED! " while
-// not; cut to the tip field. Returns the length.
+// not, in the user's language; cut to the tip field. Returns the length.
 int FormatTrayTip(Char* out, bool enabled, const Char* caption, int32_t dictionaryLanguage);
 
 }  // namespace ql

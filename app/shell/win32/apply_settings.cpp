@@ -13,6 +13,8 @@ namespace ql {
 
 int32_t LastAppliedLanguage = -1;
 
+int32_t ChosenGuiLanguage() { return Settings().GetInt(u"GuiLanguage", InstallerLanguageIndex()); }
+
 // Every character arrives on any layout (what a layout cannot type is sent as
 // the character itself), so no keyboard layout is worth a warning any more;
 // the silencing keys of the old warnings stay in config.dat untouched.
@@ -24,7 +26,7 @@ void ApplySettings() {
     Popup->SetFollowCaret(Settings().GetInt(u"FollowCursor", 1));
     Popup->SetFontSize(Settings().GetInt(u"PopupFontSize", 3));
   }
-  SelectGuiLanguage(InstallerLanguageIndex());
+  SelectGuiLanguage(ChosenGuiLanguage());
   UpdateTrayIcon();
 }
 

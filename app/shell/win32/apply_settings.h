@@ -13,4 +13,8 @@ void ApplySettings();
 // first call.
 extern int32_t LastAppliedLanguage;
 
+// The user-interface language to use: the GuiLanguage setting, or the
+// installer's language when none is stored.
+int32_t ChosenGuiLanguage();
+
 }  // namespace ql

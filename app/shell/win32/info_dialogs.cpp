@@ -20,6 +20,8 @@ constexpr int kLineUnits = 1024;
 // A warning message must leave room for its terminator in a 1000-unit text.
 constexpr int kWarningMessageLimit = 1000;
 constexpr int kNeverAgainResult = IDC_WARNING_NEVER_AGAIN;
+constexpr int32_t kAboutBuildText = 10235;    // "%s": the caption, then the build
+constexpr int32_t kAboutWebsiteText = 10236;  // "%s": the address
 
 void SetTitleFromFormat(HWND dialog, int32_t textId, const Char* argument) {
   Char title[kLineUnits];
@@ -32,9 +34,9 @@ INT_PTR CALLBACK AboutProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_INITDIALOG: {
       SetControlText(dialog, IDC_ABOUT_GROUP, IDC_ABOUT_GROUP);
       Char line[kLineUnits];
-      FormatText(line, kLineUnits, u"%s Build: %s", {ProgramCaption, u"002"});
+      FormatText(line, kLineUnits, TranslatedText(kAboutBuildText), {ProgramCaption, u"002"});
       SetDlgItemTextW(dialog, IDC_ABOUT_BUILD, Wide(line));
-      FormatText(line, kLineUnits, u"Web Site: %s", {kProductWebSite});
+      FormatText(line, kLineUnits, TranslatedText(kAboutWebsiteText), {kProductWebSite});
       SetDlgItemTextW(dialog, IDC_ABOUT_WEBSITE, Wide(line));
       SetTitleFromFormat(dialog, 10010, ProgramCaption);
       return TRUE;

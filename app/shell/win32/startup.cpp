@@ -56,7 +56,7 @@ void BuildPatternFilePath() { BuildDataFilePath(PatternFilePath, kPatternPathUni
 
 // Before anything is shown: every later text comes from the packs, and a
 // missing or broken pack ends the program here.
-void LoadTranslations() { LoadLanguagePacks(InstallerLanguageIndex()); }
+void LoadTranslations() { LoadLanguagePacks(ChosenGuiLanguage()); }
 
 // A settings file another program holds is no first run: the user hears
 // why the defaults serve instead of being welcomed.

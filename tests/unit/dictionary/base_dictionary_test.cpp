@@ -206,7 +206,7 @@ TEST_F(BaseDictionaryTest, AFullListRefusesNewWordsButStillCountsPresentOnes) {
   EXPECT_EQ(d.Search(u"zzz"), -1);
   ASSERT_EQ(os.messages.size(), 1u);
   EXPECT_EQ(os.messages[0].text, u"Dictionary is full!");
-  EXPECT_EQ(os.messages[0].caption, u"Could NOT insert word");
+  EXPECT_EQ(os.messages[0].caption, u"Could not insert word");
   EXPECT_EQ(os.messages[0].style, kMbOk);
 
   std::u16string present = entries[777].word;
@@ -227,8 +227,8 @@ using BaseDictionaryDeathTest = BaseDictionaryTest;
 TEST_F(BaseDictionaryDeathTest, AMissingFileEndsTheProgramWith102) {
   BaseDictionary d;
   EXPECT_EXIT(d.Load(u"C:\\Quillo\\none.bin"), ::testing::ExitedWithCode(102),
-              "MessageBox \\[Fatal Error\\]: The dictionary file 'C:\\\\Quillo\\\\none.bin' could not be openend\\. "
-              "\\(File does not exists!\\?\\)");
+              "MessageBox \\[Fatal Error\\]: The dictionary file 'C:\\\\Quillo\\\\none.bin' could not be opened\\. "
+              "\\(Perhaps the file does not exist\\.\\)");
 }
 
 TEST_F(BaseDictionaryDeathTest, AnotherVersionEndsTheProgramWith103) {
@@ -268,7 +268,7 @@ TEST_F(BaseDictionaryDeathTest, ASaveThatCannotBeWrittenEndsTheProgramWith101) {
   BaseDictionary d;
   Char w[] = u"word";
   d.InsertWord(w, 1);
-  const char* message = "MessageBox \\[Fatal Error\\]: Can not save dictionary file\\. \\(Disk is write protected!\\?\\)";
+  const char* message = "MessageBox \\[Fatal Error\\]: Cannot save the dictionary file\\. \\(Is the disk write-protected\\?\\)";
   os.readOnly = true;
   EXPECT_EXIT(d.Save(kList.c_str()), ::testing::ExitedWithCode(101), message);
   os.readOnly = false;

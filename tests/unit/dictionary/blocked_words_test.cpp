@@ -8,7 +8,6 @@
 #include "dictionary/blocked_words.h"
 #include "dictionary_test_support.h"
 #include "reference_matching.h"
-#include "store/settings.h"
 #include "support/shipped_packs.h"
 
 namespace ql::test {
@@ -24,7 +23,6 @@ class BlockedWordsTest : public DictionaryTest {
  protected:
   void SetUp() override {
     InstallShippedPacks(os, QL_LANG_PACK_DIR, kFolder);
-    Settings().LoadFile(u"C:\\nowhere\\config.dat");
     LoadLanguagePacks(kGuiEnglish);
     SetList(u"en.bin", {{u"tea", 90}, {u"teach", 80}, {u"team", 100}, {u"tear", 70}, {u"tease", 60},
                         {u"tech", 50}, {u"tee", 40}});

@@ -4,7 +4,6 @@
 
 #include "dictionary_test_support.h"
 #include "i18n/language_packs.h"
-#include "store/settings.h"
 #include "support/shipped_packs.h"
 
 #ifndef QL_LANG_PACK_DIR
@@ -72,7 +71,7 @@ struct LineCase {
 };
 
 TEST_F(CustomWordsTest, EachLineHasItsEffect) {
-  const char16_t* kNoFrequency = u"The format of the custom words file is not valid!(frequency not found!)";
+  const char16_t* kNoFrequency = u"The format of the custom words file is not valid! (No frequency found on line 1.)";
   const LineCase cases[] = {
       {u"New York,3", u"new york", 70, nullptr},  // best of "new" + 20
       {u"ab,3", nullptr, 0, nullptr},
@@ -84,7 +83,7 @@ TEST_F(CustomWordsTest, EachLineHasItsEffect) {
       {u"word,-1", nullptr, 0, kNoFrequency},
       {u"word,", nullptr, 0, kNoFrequency},
       {u"word,x", nullptr, 0, kNoFrequency},
-      {u"word 2", nullptr, 0, u"The format of the custom words file is not valid!(coma (,) not found!)"},
+      {u"word 2", nullptr, 0, u"The format of the custom words file is not valid! (No comma (,) found on line 1.)"},
       {u"Paris,3", u"paris", 20, nullptr},  // no word shares "par"
       {u"par,1", u"par", 1, nullptr},
       {u"; word,3", nullptr, 0, nullptr},
@@ -124,9 +123,9 @@ TEST_F(CustomWordsTest, ReadingErrorsKeepTheWordsBeforeThemAndStopThere) {
       {"CR at the end", Utf16Bytes(bom + u"alpha,1\r\nbravo,1\r\ncharlie,1\r"),
        u"The format of the custom words file is not valid!(\\r\\n expected)"},
       {"line of 1999 units", Utf16Bytes(bom + u"alpha,1\r\nbravo,1\r\n" + std::u16string(1999, u'x') + u"\r\ndelta,1"),
-       u"The format of the custom words file is not valid!(line way to long!)"},
-      {"no comma in line 3", Utf16Bytes(bom + u"alpha,1\r\nbravo,1\r\ncharlie 1\r\ndelta,1\r\n"),
-       u"The format of the custom words file is not valid!(coma (,) not found!)"},
+       u"The format of the custom words file is not valid! (Line 3 is way too long.)"},
+      {"no comma in line 4", Utf16Bytes(bom + u"alpha,1\r\n;\r\nbravo,1\r\ncharlie 1\r\ndelta,1\r\n"),
+       u"The format of the custom words file is not valid! (No comma (,) found on line 4.)"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -276,7 +275,6 @@ class CustomWordsOverflowTest : public DictionaryTest {
   void SetUp() override {
     // The real packs, so that the message is checked in the user's language.
     InstallShippedPacks(os, QL_LANG_PACK_DIR, kFolder);
-    Settings().LoadFile(u"C:\\nowhere\\config.dat");
   }
   void TearDown() override { DestroyLanguagePacks(); }
 

@@ -260,7 +260,7 @@ using LanguageDeathTest = LanguageTest;
 TEST_F(LanguageDeathTest, AMissingBaseListEndsTheProgramWith102) {
   os.files.erase(InFolder(u"ro.bin"));
   EXPECT_EXIT(FreqDictionary(24, 1), ::testing::ExitedWithCode(102),
-              "The dictionary file 'C:\\\\Quillo\\\\ro\\.bin' could not be openend");
+              "The dictionary file 'C:\\\\Quillo\\\\ro\\.bin' could not be opened");
 }
 
 TEST_F(LanguageDeathTest, ABaseListOfAnotherVersionStillEndsTheProgramWith103) {
@@ -271,7 +271,7 @@ TEST_F(LanguageDeathTest, ABaseListOfAnotherVersionStillEndsTheProgramWith103) {
 }
 
 TEST_F(LanguageDeathTest, ALearnedCopyThatCannotBeSavedEndsTheProgramWith101) {
-  const char* message = "Can not save dictionary file\\. \\(Disk is write protected!\\?\\)";
+  const char* message = "Cannot save the dictionary file\\. \\(Is the disk write-protected\\?\\)";
   EXPECT_EXIT(
       {
         FreqDictionary d(9, 1);

@@ -4,7 +4,6 @@
 
 #include "i18n/language_packs.h"
 #include "pack_fixture.h"
-#include "store/settings.h"
 #include "support/fake_platform.h"
 
 namespace ql {
@@ -20,12 +19,8 @@ class LanguagePacksTest : public ::testing::Test {
  protected:
   LanguagePacksTest() {
     os_.modulePath = u"C:\\Program Files\\Quillo\\Quillo.exe";
-    Settings().LoadFile(u"C:\\nowhere\\config.dat");  // empty settings
   }
-  ~LanguagePacksTest() override {
-    DestroyLanguagePacks();
-    Settings().LoadFile(u"C:\\nowhere\\config.dat");
-  }
+  ~LanguagePacksTest() override { DestroyLanguagePacks(); }
 
   static std::u16string PathOf(int index) { return std::u16string(u"C:\\Program Files\\Quillo\\") + PackFileName(index); }
 
@@ -48,34 +43,33 @@ TEST_F(LanguagePacksTest, LoadsAllFiveFromTheProgramFolder) {
   for (int i = 0; i < LanguagePackCount; ++i) {
     EXPECT_EQ(std::u16string(LanguagePacks[i].LanguageName), kNames[i]) << i;
   }
-  // No GuiLanguage stored: the installer's language is used.
   EXPECT_EQ(CurrentGuiLanguage, kGuiItalian);
   EXPECT_EQ(std::u16string(TranslatedText(10001)), u"label Italiano");
   EXPECT_EQ(std::u16string(TranslatedText(42)), u"<unknown value>");
   EXPECT_TRUE(os_.messages.empty());
 }
 
-TEST_F(LanguagePacksTest, TheStoredLanguageWinsAndAnUnknownOneSelectsEnglish) {
+TEST_F(LanguagePacksTest, AnUnknownLanguageSelectsEnglish) {
   PutAll();
   const struct {
-    int32_t stored;
+    int32_t chosen;
     int32_t expected;
   } cases[] = {{0, 0}, {3, 3}, {4, 4}, {5, kGuiEnglish}, {-1, kGuiEnglish}, {55003, kGuiEnglish}};
   for (const auto& c : cases) {
-    Settings().SetInt(u"GuiLanguage", c.stored);
-    LoadLanguagePacks(kGuiFrench);
-    EXPECT_EQ(CurrentGuiLanguage, c.expected) << c.stored;
+    LoadLanguagePacks(c.chosen);
+    EXPECT_EQ(CurrentGuiLanguage, c.expected) << c.chosen;
     EXPECT_EQ(std::u16string(TranslatedText(10001)), std::u16string(u"label ") + kNames[c.expected]);
   }
-  // Applying the settings later switches the language of the next lookup.
-  Settings().SetInt(u"GuiLanguage", kGuiGerman);
-  SelectGuiLanguage(kGuiFrench);
+  // A later choice switches the language of the next lookup.
+  SelectGuiLanguage(kGuiGerman);
   EXPECT_EQ(std::u16string(TranslatedText(10001)), u"label Deutsch");
+  EXPECT_EQ(std::u16string(TranslatedTextOr(10001, u"fallback")), u"label Deutsch");
 }
 
-TEST_F(LanguagePacksTest, WithoutPacksTheLookupGivesTheDefaultText) {
+TEST_F(LanguagePacksTest, WithoutPacksTheLookupGivesTheDefaultOrTheCallersEnglish) {
   EXPECT_EQ(LanguagePacks, nullptr);
   EXPECT_EQ(std::u16string(TranslatedText(10001)), u"<unknown value>");
+  EXPECT_EQ(std::u16string(TranslatedTextOr(10001, u"fallback")), u"fallback");
 }
 
 // Which packs exist, and the language the fatal message must name: the files

@@ -44,6 +44,9 @@ const std::set<int32_t>& RequiredIds() {
     for (int32_t id = 10210; id <= 10213; ++id) s.insert(id);
     // The user's words: blocking.
     for (int32_t id = 10180; id <= 10183; ++id) s.insert(id);
+    // Messages of the word lists, the custom words, the tray tip and the
+    // About box.
+    for (int32_t id = 10220; id <= 10236; ++id) s.insert(id);
     return s;
   }();
   return ids;
@@ -53,7 +56,10 @@ const std::set<int32_t>& RequiredIds() {
 const std::map<int32_t, int> kFormatArguments = {{10004, 1}, {10005, 3}, {10010, 1}, {10011, 1},
                                                 {10021, 1}, {10039, 1}, {1020, 1},
                                                 {10081, 1}, {10082, 1},
-                                                {10180, 1}, {10181, 1}, {10182, 1}, {10183, 1}};
+                                                {10180, 1}, {10181, 1}, {10182, 1}, {10183, 1},
+                                                {10220, 1}, {10221, 2}, {10222, 1}, {10223, 1},
+                                                {10227, 1}, {10228, 1}, {10229, 1}, {10233, 1},
+                                                {10234, 2}, {10235, 2}, {10236, 1}};
 // Texts that also take numbers ("%d"), and how many.
 const std::map<int32_t, int> kNumberArguments = {{10181, 2}};
 
@@ -65,13 +71,14 @@ const std::vector<std::vector<std::vector<int32_t>>> kMenuLevels = {
     {{20109}, {20110}, {20111}, {20112}},
 };
 
-// Where a translation may rightly equal the English text: "OK", "Tab", and
-// the delays in milliseconds of the Application Menu.
+// Where a translation may rightly equal the English text: "OK", "Tab", the
+// delays in milliseconds of the Application Menu, and "Build" and "Website"
+// where Windows says them in English too.
 const std::set<int32_t> kSameEverywhere = {1, 10035, 10102, 10103, 10104, 10105, 10106, 10107};
 const std::map<std::string, std::set<int32_t>> kSameAsEnglish = {
-    {"ro", {1014, 1012}},
+    {"ro", {1014, 1012, 10235}},
     {"it", {1014}},
-    {"de", {}},
+    {"de", {10235, 10236}},
     {"fr", {1014}},
 };
 

@@ -2,7 +2,13 @@
 
 #include <string>
 
+#include "i18n/language_packs.h"
 #include "shell/tray_tip.h"
+#include "support/shipped_packs.h"
+
+#ifndef QL_LANG_PACK_DIR
+#error "QL_LANG_PACK_DIR must name the folder of the built packs"
+#endif
 
 namespace ql {
 namespace {
@@ -36,6 +42,31 @@ TEST(TrayTip, IsCutTo127CharactersAndNeverReadsTheCaptionAsAFormat) {
   std::u16string fits(110, u'x');
   FormatTrayTip(tip, false, fits.c_str(), 9);
   EXPECT_EQ(std::u16string(tip), fits + u" - is DISABLED! ");
+}
+
+// Before the packs are loaded the tip is the English one above; with them, the
+// user's language, the caption never read as a format.
+TEST(TrayTip, SpeaksTheUsersLanguageOnceThePacksAreLoaded) {
+  test::FakePlatform os;
+  test::InstallShippedPacks(os, QL_LANG_PACK_DIR, u"C:\\Quillo\\");
+  const struct {
+    int32_t gui;
+    std::u16string enabled;
+    std::u16string disabled;
+  } cases[] = {
+      {kGuiFrench, u"Quillo%s [Langue\u00A0: FR]", u"Quillo%s - est DÉSACTIVÉ\u00A0! "},
+      {kGuiGerman, u"Quillo%s [Sprache: FR]", u"Quillo%s - ist DEAKTIVIERT! "},
+      {kGuiEnglish, u"Quillo%s [Lang: FR]", u"Quillo%s - is DISABLED! "},
+  };
+  for (const auto& c : cases) {
+    LoadLanguagePacks(c.gui);
+    Char tip[kTrayTipUnits];
+    FormatTrayTip(tip, true, u"Quillo%s", 12);
+    EXPECT_EQ(std::u16string(tip), c.enabled) << c.gui;
+    FormatTrayTip(tip, false, u"Quillo%s", 12);
+    EXPECT_EQ(std::u16string(tip), c.disabled) << c.gui;
+  }
+  DestroyLanguagePacks();
 }
 
 }  // namespace

@@ -62,7 +62,7 @@ class InfoDialogsTest : public ::testing::Test {
   }
   static void Use(int32_t language) {
     Settings().SetInt(u"GuiLanguage", language);
-    SelectGuiLanguage(kGuiEnglish);
+    SelectGuiLanguage(language);
     BuildProgramCaption();
   }
   static bool Click(HWND dialog, int id) {
@@ -74,7 +74,7 @@ class InfoDialogsTest : public ::testing::Test {
 };
 
 TEST_F(InfoDialogsTest, AboutBoxShowsCaptionBuildAndWebSiteInTheUserLanguage) {
-  for (int32_t language : {kGuiEnglish, kGuiGerman}) {
+  for (int32_t language : {kGuiEnglish, kGuiGerman, kGuiFrench}) {
     Use(language);
     std::wstring title, group, build, site;
     bool hasIcon = false, hasOk = false;
@@ -93,12 +93,17 @@ TEST_F(InfoDialogsTest, AboutBoxShowsCaptionBuildAndWebSiteInTheUserLanguage) {
     if (language == kGuiEnglish) {
       EXPECT_EQ(title, L"About Quillo! - 1.38.002 [Free Edition]");
       EXPECT_EQ(group, L"Product information");
-    } else {
+    } else if (language == kGuiGerman) {
       EXPECT_EQ(title, L"Über Quillo! - 1.38.002 [Kostenlose Edition]");
       EXPECT_EQ(group, L"Produktinformationen");
     }
-    EXPECT_EQ(build, W(ProgramCaption) + L" Build: 002");
-    EXPECT_EQ(site.rfind(L"Web Site: https://", 0), 0u) << site;
+    if (language == kGuiFrench) {
+      EXPECT_EQ(build, W(ProgramCaption) + L" build\u00A0: 002");
+      EXPECT_EQ(site.rfind(L"Site web\u00A0: https://", 0), 0u) << site;
+    } else {
+      EXPECT_EQ(build, W(ProgramCaption) + L" Build: 002");
+      EXPECT_EQ(site.rfind(L"Website: https://", 0), 0u) << site;
+    }
     EXPECT_EQ(site.back(), L'/');
   }
 }
