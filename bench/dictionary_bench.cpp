@@ -25,6 +25,8 @@
 #include "common/base_letters.h"
 #include "dictionary/context_ranking.h"
 #include "dictionary/freq_dictionary.h"
+#include "dictionary/language_model.h"
+#include "dictionary/next_word.h"
 #include "file_platform.h"
 #include "reference_matching.h"
 #include "wordlist_source.h"
@@ -221,8 +223,117 @@ void BM_RankByContext_Full100k(benchmark::State& state) {
   state.counters["pairs"] = pairs.PairCount();
 }
 
+// The ranking by the language model on the English list, for every prefix,
+// after "of the" (a context with many trigrams), with the recent words and
+// pairs full.
+void BM_RankByModel_English(benchmark::State& state) {
+  auto d = TheFixture().Open(TheFixture().enFolder);
+  d->SetMatchWithoutDiacritics(true);
+  const std::vector<std::u16string> prefixes = Prefixes(*d);
+  LanguageModel model;
+  std::u16string path;
+  Utf8ToUtf16(QL_LANGUAGE_MODEL, &path);
+  if (!model.Load(path.c_str())) {
+    state.SkipWithError("the language model is missing");
+    return;
+  }
+  WordContext context;
+  for (int i = 0; i < 2 * kRecentWordCount; ++i) {
+    const uint32_t word = WordHash(d->WordAt(i * 37 % d->Count()));
+    NoteRecentWord(context, context.previous, word);
+    context.previous = word;
+  }
+  context.previous2 = WordHash(u"of");
+  context.previous = WordHash(u"the");
+  Char slots[3][50];
+  Char* buffers[3] = {slots[0], slots[1], slots[2]};
+  std::vector<double> times(prefixes.size());
+  auto rank = [&] { benchmark::DoNotOptimize(RankByContext(*d, nullptr, context, buffers, 3, &model)); };
+  for (auto _ : state) {
+    for (size_t i = 0; i < prefixes.size(); ++i) {
+      d->SetPattern(prefixes[i].c_str());
+      times[i] = TimePerCall(rank, 40);
+    }
+    std::vector<size_t> slowest(prefixes.size());
+    for (size_t i = 0; i < slowest.size(); ++i) slowest[i] = i;
+    std::sort(slowest.begin(), slowest.end(), [&](size_t a, size_t b) { return times[a] > times[b]; });
+    slowest.resize(std::min<size_t>(slowest.size(), 50));
+    for (int again = 0; again < 10; ++again) {
+      for (size_t i : slowest) {
+        d->SetPattern(prefixes[i].c_str());
+        times[i] = std::min(times[i], TimePerCall(rank, 40));
+      }
+    }
+  }
+  Report(state, prefixes, times);
+}
+
+// Predicting the next word after each of the list's 2,000 commonest words.
+void BM_PredictByModel_English(benchmark::State& state) {
+  auto d = TheFixture().Open(TheFixture().enFolder);
+  LanguageModel model;
+  std::u16string path;
+  Utf8ToUtf16(QL_LANGUAGE_MODEL, &path);
+  if (!model.Load(path.c_str())) {
+    state.SkipWithError("the language model is missing");
+    return;
+  }
+  std::vector<std::u16string> previous;
+  for (int32_t i = 0; i < d->Count() && previous.size() < 2000; ++i) previous.push_back(d->WordAt(i));
+  Char slots[3][50];
+  Char* buffers[3] = {slots[0], slots[1], slots[2]};
+  WordContext context;
+  std::vector<double> times(previous.size());
+  for (auto _ : state) {
+    for (size_t i = 0; i < previous.size(); ++i) {
+      context.previous = WordHash(previous[i].c_str());
+      times[i] = TimePerCall(
+          [&] { benchmark::DoNotOptimize(PredictNextWordsByModel(*d, model, context, buffers, 3)); }, 20);
+    }
+  }
+  Report(state, previous, times);
+}
+
+// One backoff lookup, over random contexts of common words and any word.
+void BM_ModelLookup(benchmark::State& state) {
+  TheFixture();  // the platform the model is read through
+  LanguageModel model;
+  std::u16string path;
+  Utf8ToUtf16(QL_LANGUAGE_MODEL, &path);
+  if (!model.Load(path.c_str())) {
+    state.SkipWithError("the language model is missing");
+    return;
+  }
+  std::vector<LanguageModel::Context> contexts;
+  uint32_t seed = 1;
+  auto next = [&seed] { return seed = seed * 1664525u + 1013904223u; };
+  for (int i = 0; i < 4096; ++i) {
+    contexts.push_back(model.ContextOf(model.Words().Hash(static_cast<int32_t>(next() % 3000)),
+                                       model.Words().Hash(static_cast<int32_t>(next() % 3000))));
+  }
+  size_t i = 0;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(
+        model.LogProb(contexts[i++ & 4095], static_cast<int32_t>(next() % static_cast<uint32_t>(model.WordCount()))));
+  }
+}
+
+// Loading the language model as start-up does.
+void BM_LoadLanguageModel(benchmark::State& state) {
+  TheFixture();  // the platform the model is read through
+  std::u16string path;
+  Utf8ToUtf16(QL_LANGUAGE_MODEL, &path);
+  LanguageModel model;
+  for (auto _ : state) benchmark::DoNotOptimize(model.Load(path.c_str()));
+  state.counters["words"] = model.WordCount();
+  state.counters["bigrams"] = model.BigramCount();
+  state.counters["trigrams"] = model.TrigramCount();
+  state.counters["memory_MB"] = static_cast<double>(model.MemoryBytes()) / 1e6;
+}
+
 // Loading the word-pair table as start-up does.
 void BM_LoadContextTable(benchmark::State& state) {
+  TheFixture();  // the platform the table is read through
   std::u16string path;
   Utf8ToUtf16(QL_CONTEXT_TABLE, &path);
   ContextTable pairs;
@@ -293,6 +404,10 @@ BENCHMARK(BM_GetMatchesWithoutDiacritics_English)->Iterations(1)->Unit(benchmark
 BENCHMARK(BM_GetMatchesWithoutDiacritics_Full100k)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RankByContext_Full100k)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadContextTable)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RankByModel_English)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PredictByModel_English)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ModelLookup)->Unit(benchmark::kNanosecond);
+BENCHMARK(BM_LoadLanguageModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExchangeSort_English)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExchangeSort_Full100k)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Load_Full100k)->Unit(benchmark::kMillisecond);

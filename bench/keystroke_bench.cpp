@@ -13,6 +13,8 @@
 #include <vector>
 
 #include "../tests/unit/engine/handler_fixture.h"
+#include "dictionary/language_model.h"
+#include "store/settings.h"
 
 namespace ql {
 namespace {
@@ -132,9 +134,23 @@ std::vector<Step> TypingScript() {
 struct Fixture {
   HandlerFixture f{1, HundredThousandWords()};
   // blocked: that many words of the list, spread over it, are never
-  // suggested ("never suggest this word").
-  explicit Fixture(int32_t blocked = 0) {
+  // suggested ("never suggest this word"). byContext: "Suggest by context"
+  // and "Predict the next word" on, with the English language model the
+  // build made.
+  explicit Fixture(int32_t blocked = 0, bool byContext = false) {
     f.patterns.SetText(u"brb", u"be right back");
+    if (byContext) {
+      std::ifstream in(QL_EN_LM, std::ios::binary);
+      const std::vector<uint8_t> model((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+      f.os.SetFile(u"C:\\Quillo\\en_lm.bin", model);
+      LoadLanguageModels();
+      if (ModelFor(9) == nullptr) {
+        std::fprintf(stderr, "cannot load %s\n", QL_EN_LM);
+        std::abort();
+      }
+      Settings().SetInt(u"SuggestByContext", 1);
+      Settings().SetInt(u"PredictNextWord", 1);
+    }
     const int32_t count = Dictionary->Count();
     for (int32_t i = 0; blocked > 0 && i < blocked; ++i) {
       Dictionary->Block(Dictionary->WordAt(static_cast<int32_t>(static_cast<int64_t>(i) * count / blocked)));
@@ -147,7 +163,7 @@ struct Fixture {
 // hits one run, not all); the figures are the median and the worst of those
 // per-key times, and the slowest single measurement of all for reference.
 void BM_TypingScriptPerKey(benchmark::State& state) {
-  Fixture fx(static_cast<int32_t>(state.range(0)));
+  Fixture fx(static_cast<int32_t>(state.range(0)), state.range(1) != 0);
   HandlerFixture& f = fx.f;
   const std::vector<Step> script = TypingScript();
   std::vector<std::vector<double>> runs;
@@ -195,8 +211,21 @@ void BM_TypingScriptPerKey(benchmark::State& state) {
   state.counters["worst_key_us"] = worst;
   state.counters["worst_key_at"] = static_cast<double>(worstKey);
   state.counters["slowest_single_us"] = single;
+  state.counters["by_context"] = static_cast<double>(state.range(1));
+  if (state.range(1) != 0) {
+    Settings().SetInt(u"SuggestByContext", 0);
+    Settings().SetInt(u"PredictNextWord", 0);
+    FreeLanguageModels();
+  }
 }
-BENCHMARK(BM_TypingScriptPerKey)->Arg(0)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(20);
+// Options off, off with 10,000 blocked words, and "Suggest by context" and
+// "Predict the next word" on with the language model.
+BENCHMARK(BM_TypingScriptPerKey)
+    ->Args({0, 0})
+    ->Args({10000, 0})
+    ->Args({0, 1})
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(20);
 
 // Single keys that do the most work: the third letter matches a large block
 // of the list and starts the show timer; a letter with the popup open
