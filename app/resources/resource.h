@@ -22,6 +22,11 @@
 #define IDD_ADD_WORD 149
 #define IDD_EXPANDER_CONFIG 150
 #define IDD_PATTERN 151
+// The settings dialog's pages, child dialogs on its tabs.
+#define IDD_SETTINGS_PAGE_SUGGESTIONS 10255
+#define IDD_SETTINGS_PAGE_DICTIONARY 10256
+#define IDD_SETTINGS_PAGE_FILTERS 10257
+#define IDD_SETTINGS_PAGE_APPEARANCE 10258
 
 // Commands of the class menu, the accelerators and the Application Menu.
 #define IDM_ABOUT 104
@@ -98,6 +103,12 @@
 // word-pair table is missing (each control's caption is the text of its id).
 #define IDC_SUGGEST_BY_CONTEXT 10070
 #define IDC_CONTEXT_TABLE_MISSING 10071
+// The tabs over the settings pages; each tab's caption is a text of its own.
+#define IDC_SETTINGS_TABS 10254
+#define IDT_TAB_SUGGESTIONS 10250
+#define IDT_TAB_DICTIONARY 10251
+#define IDT_TAB_FILTERS 10252
+#define IDT_TAB_APPEARANCE 10253
 
 // Add word (149).
 #define IDC_ADD_WORD_PROMPT 1049

@@ -11,6 +11,10 @@ from quillo_e2e import QuilloTestCase, read_properties
 
 IDM_TOGGLE_ENABLED = 20101
 IDM_DICT_ROMANIAN = 20103
+IDM_SETTINGS = 20104
+IDOK = 1
+FOLLOW_CURSOR = 1006  # on the settings dialog's Appearance page
+PROCESS_NAMES = 1010  # on its Filters page
 SHOW_ON_CTRL_SPACE = 1002
 CAPTION = "Quillo! - 1.38.002 ["
 
@@ -135,6 +139,26 @@ class TrayIcon(ShellTestCase):
         self.assertEqual(ints.get("ApplicationEnabled"), 1)
         self.assertEqual(ints.get("Language"), 24)
         self.assertEqual(self.harness.x_search("^Wine System Tray$"), [], "the icon outlived the program")
+
+
+class SettingsDialog(ShellTestCase):
+    def test_opened_from_the_menu_every_page_control_is_found_by_id_and_ok_stores(self):
+        quillo = self.start_quillo({"FollowCursor": 1})
+        self.harness.control("command", IDM_SETTINGS, check=True)
+        # Neither page shows when the dialog opens; their controls are found
+        # by id all the same, as a test or an accessibility tool finds them.
+        self.harness.wait_until(lambda: self.harness.control("dialog-text", PROCESS_NAMES, "e2e-typed.exe")[0] == 0,
+                                "the settings dialog")
+        self.harness.control("dialog-button", FOLLOW_CURSOR, IDOK, check=True)
+        def settings_open():
+            listing = self.harness.control("windows", check=True)[1]
+            return any(line.endswith(" - Settings") for line in listing.replace("\r", "").splitlines())
+        self.harness.wait_until(lambda: not settings_open(), "the settings dialog to close")
+        self.harness.control("close", check=True)
+        self.assertEqual(self.harness.wait_for_exit(quillo, "Quillo.exe to end"), 0)
+        ints, texts = read_properties(self.program.config)
+        self.assertEqual(texts.get("ProcessNames"), "e2e-typed.exe")
+        self.assertEqual(ints.get("FollowCursor"), 1)
 
 
 class DiagnosticWindow(ShellTestCase):

@@ -6,6 +6,8 @@
 
 #include "common/win32/windows_api.h"
 
+#include <commctrl.h>  // after the Windows headers
+
 namespace ql::test {
 
 // Width and height of a text drawn with the control's own font; wrapped at
@@ -37,14 +39,36 @@ inline int ButtonChromeWidth(LONG style) {
   }
 }
 
+// A tab control's tabs all in one row: past its width the tabs scroll, and
+// the last ones are out of sight.
+inline std::string CutTabs(HWND tabs) {
+  const LRESULT count = SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0);
+  if (count <= 0) return "";
+  RECT last{}, client{};
+  SendMessageW(tabs, TCM_GETITEMRECT, static_cast<WPARAM>(count - 1), reinterpret_cast<LPARAM>(&last));
+  GetClientRect(tabs, &client);
+  if (last.right <= client.right) return "";
+  return std::to_string(GetDlgCtrlID(tabs)) + " needs " + std::to_string(last.right) + " px of width for its tabs, has " +
+         std::to_string(client.right) + "\n";
+}
+
 // Every caption of the dialog's buttons and static texts against its
-// control: "" when all fit, else one line per control that cuts its text.
+// control, on the dialog and on every page (child dialog) it holds, shown or
+// not: "" when all fit, else one line per control that cuts its text.
 // A static text wraps, so it needs the height of its wrapped lines.
 inline std::string CutCaptions(HWND dialog) {
   std::string cut;
   for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
     wchar_t className[64] = {};
     GetClassNameW(control, className, 64);
+    if (lstrcmpW(className, L"#32770") == 0) {
+      cut += CutCaptions(control);
+      continue;
+    }
+    if (lstrcmpiW(className, L"SysTabControl32") == 0) {
+      cut += CutTabs(control);
+      continue;
+    }
     const bool isStatic = lstrcmpiW(className, L"Static") == 0;
     if (!isStatic && lstrcmpiW(className, L"Button") != 0) continue;
     const LONG picture = GetWindowLongW(control, GWL_STYLE) & SS_TYPEMASK;

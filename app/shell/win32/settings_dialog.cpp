@@ -1,8 +1,9 @@
 #include "shell/win32/settings_dialog.h"
 
+#include <commctrl.h>
+
 #include "common/win32/program_handles.h"
 #include "i18n/language_packs.h"
-#include "i18n/win32/control_text.h"
 #include "resources/resource.h"
 #include "shell/program_texts.h"
 #include "shell/settings_dialog_state.h"
@@ -28,23 +29,174 @@ constexpr int kOwnCaptionControls[] = {
     IDC_SUGGEST_BY_CONTEXT, IDC_CONTEXT_TABLE_MISSING,
 };
 
+// The pages in the order of their tabs: each tab's caption text and the
+// page's template.
+struct Page {
+  int32_t tabText;
+  int templateId;
+};
+constexpr Page kPages[kSettingsPageCount] = {
+    {IDT_TAB_SUGGESTIONS, IDD_SETTINGS_PAGE_SUGGESTIONS},
+    {IDT_TAB_DICTIONARY, IDD_SETTINGS_PAGE_DICTIONARY},
+    {IDT_TAB_FILTERS, IDD_SETTINGS_PAGE_FILTERS},
+    {IDT_TAB_APPEARANCE, IDD_SETTINGS_PAGE_APPEARANCE},
+};
+constexpr wchar_t kDialogClass[] = L"#32770";
+
 // The control whose quick help the box shows; the dialog is modal, so one
 // is enough.
 int32_t LastQuickHelpId = kNothingShownYet;
 
-bool Ticked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-void Tick(HWND dialog, int id, bool on) { CheckDlgButton(dialog, id, on ? BST_CHECKED : BST_UNCHECKED); }
+bool Ticked(HWND dialog, int id) {
+  return SendMessageW(SettingsControl(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+void Tick(HWND dialog, int id, bool on) {
+  SendMessageW(SettingsControl(dialog, id), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+void SetCaption(HWND dialog, int id, int32_t textId) {
+  SetWindowTextW(SettingsControl(dialog, id), Wide(TranslatedText(textId)));
+}
 
 // An edit is usable only while its filter is on; its text stays.
 void EnableFilterEdits(HWND dialog) {
-  EnableWindow(GetDlgItem(dialog, IDC_WINDOW_NAMES), Ticked(dialog, IDC_FILTER_WINDOWS));
-  EnableWindow(GetDlgItem(dialog, IDC_PROCESS_NAMES), Ticked(dialog, IDC_FILTER_PROCESSES));
+  EnableWindow(SettingsControl(dialog, IDC_WINDOW_NAMES), Ticked(dialog, IDC_FILTER_WINDOWS));
+  EnableWindow(SettingsControl(dialog, IDC_PROCESS_NAMES), Ticked(dialog, IDC_FILTER_PROCESSES));
+}
+
+// A page is a child dialog; its controls report to it, so it passes what
+// they send on to the dialog, where all the settings are handled.
+INT_PTR CALLBACK PageProc(HWND page, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND:
+    case WM_NOTIFY:
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+      SetWindowLongPtrW(page, DWLP_MSGRESULT, SendMessageW(GetParent(page), message, wParam, lParam));
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+HWND PageWindow(HWND dialog, int index) {
+  for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t name[16];
+    if (GetClassNameW(child, name, 16) == 0 || lstrcmpW(name, kDialogClass) != 0) continue;
+    if (GetWindowLongPtrW(child, GWLP_USERDATA) == index + 1) return child;
+  }
+  return nullptr;
+}
+
+// Themed Windows draws a tab's display area in a colour of its own; a page
+// takes it on. uxtheme is already loaded by the common controls wherever
+// themes exist, and nothing is loaded here where it is not.
+void UseTabBackground(HWND page) {
+  HMODULE uxtheme = GetModuleHandleW(L"uxtheme.dll");
+  if (uxtheme == nullptr) return;
+  using Enable = HRESULT(WINAPI*)(HWND, DWORD);
+  auto enable = reinterpret_cast<Enable>(reinterpret_cast<void*>(GetProcAddress(uxtheme, "EnableThemeDialogTexture")));
+  constexpr DWORD kEnableTab = 0x2 | 0x4;  // ETDT_ENABLE | ETDT_USETABTEXTURE
+  if (enable != nullptr) enable(page, kEnableTab);
+}
+
+// Creates the tabs and their pages. Each page lies over the tabs' display
+// area and right behind the tabs in the z-order, which is the order of the
+// Tab key: the tabs, the page that shows, then OK, Cancel and Help. The tabs
+// lose the inside of their display area from their window region, so that
+// they never paint over the page nor take its clicks. The pages carry no id
+// of their own (-1), so the quick help looks into them as into any
+// container.
+bool CreatePages(HWND dialog) {
+  HWND tabs = GetDlgItem(dialog, IDC_SETTINGS_TABS);
+  if (tabs == nullptr) return false;
+  for (int i = 0; i < kSettingsPageCount; ++i) {
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    item.pszText = const_cast<wchar_t*>(Wide(TranslatedText(kPages[i].tabText)));
+    SendMessageW(tabs, TCM_INSERTITEMW, i, reinterpret_cast<LPARAM>(&item));
+  }
+  RECT whole;
+  GetClientRect(tabs, &whole);
+  RECT area = whole;
+  SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&area));
+  HRGN outline = CreateRectRgnIndirect(&whole);
+  HRGN inside = CreateRectRgnIndirect(&area);
+  CombineRgn(outline, outline, inside, RGN_DIFF);
+  DeleteObject(inside);
+  SetWindowRgn(tabs, outline, FALSE);  // the window owns the region now
+  MapWindowPoints(tabs, dialog, reinterpret_cast<POINT*>(&area), 2);
+  // Inserted right behind the tabs in turn, the pages end in reverse order;
+  // only the page that shows takes part in the Tab key's order.
+  for (int i = 0; i < kSettingsPageCount; ++i) {
+    HWND page = CreateDialogParamW(ModuleInstance, MAKEINTRESOURCEW(kPages[i].templateId), dialog, PageProc, 0);
+    if (page == nullptr) return false;
+    SetWindowLongPtrW(page, GWLP_ID, -1);
+    SetWindowLongPtrW(page, GWLP_USERDATA, i + 1);
+    UseTabBackground(page);
+    SetWindowPos(page, tabs, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                 SWP_NOACTIVATE | (i == 0 ? SWP_SHOWWINDOW : SWP_HIDEWINDOW));
+  }
+  return true;
+}
+
+// Shows the page of the selected tab and hides the others; the focus, when
+// it was on a page that goes, moves to the tabs.
+void ShowSelectedPage(HWND dialog) {
+  HWND tabs = GetDlgItem(dialog, IDC_SETTINGS_TABS);
+  const int selected = static_cast<int>(SendMessageW(tabs, TCM_GETCURSEL, 0, 0));
+  HWND focus = GetFocus();
+  for (int i = 0; i < kSettingsPageCount; ++i) {
+    HWND page = PageWindow(dialog, i);
+    if (i != selected && IsChild(page, focus)) SetFocus(tabs);
+    ShowWindow(page, i == selected ? SW_SHOW : SW_HIDE);
+  }
+  LastQuickHelpId = kNothingShownYet;
+}
+
+// Ctrl+Tab and Ctrl+Page Down select the next page, Ctrl+Shift+Tab and
+// Ctrl+Page Up the one before, wrapping round, wherever the focus is in the
+// dialog, as in Windows' own tabbed dialogs. The dialog manager offers each
+// message to this thread's message filters (MSGF_DIALOGBOX) before it
+// handles the message itself, which for Ctrl+Tab would only move the focus.
+HWND KeysDialog = nullptr;
+HHOOK PageKeysHook = nullptr;
+
+LRESULT CALLBACK PageKeys(int code, WPARAM wParam, LPARAM lParam) {
+  const auto* message = reinterpret_cast<const MSG*>(lParam);
+  if (code == MSGF_DIALOGBOX && message != nullptr && message->message == WM_KEYDOWN && KeysDialog != nullptr &&
+      (message->hwnd == KeysDialog || IsChild(KeysDialog, message->hwnd)) && GetKeyState(VK_CONTROL) < 0 &&
+      GetKeyState(VK_MENU) >= 0) {
+    int step = 0;
+    if (message->wParam == VK_TAB) step = GetKeyState(VK_SHIFT) < 0 ? -1 : 1;
+    if (message->wParam == VK_NEXT) step = 1;
+    if (message->wParam == VK_PRIOR) step = -1;
+    if (step != 0) {
+      SelectSettingsPage(KeysDialog, (SettingsPageShown(KeysDialog) + step + kSettingsPageCount) % kSettingsPageCount);
+      return 1;
+    }
+  }
+  return CallNextHookEx(PageKeysHook, code, wParam, lParam);
+}
+
+void WatchPageKeys(HWND dialog) {
+  KeysDialog = dialog;
+  if (PageKeysHook == nullptr) PageKeysHook = SetWindowsHookExW(WH_MSGFILTER, PageKeys, nullptr, GetCurrentThreadId());
+}
+
+void StopPageKeys() {
+  if (PageKeysHook != nullptr) UnhookWindowsHookEx(PageKeysHook);
+  PageKeysHook = nullptr;
+  KeysDialog = nullptr;
 }
 
 BOOL OpenDialog(HWND dialog) {
-  for (int id : kOwnCaptionControls) SetControlText(dialog, id, id);
-  SetControlText(dialog, IDC_SETTINGS_HELP, 10013);
-  SetControlText(dialog, IDCANCEL, 10014);
+  if (!CreatePages(dialog)) {
+    EndDialog(dialog, -1);
+    return FALSE;
+  }
+  for (int id : kOwnCaptionControls) SetCaption(dialog, id, id);
+  SetCaption(dialog, IDC_SETTINGS_HELP, 10013);
+  SetCaption(dialog, IDCANCEL, 10014);
   Char title[kTitleUnits];
   FormatText(title, kTitleUnits, TranslatedText(10021), {ProgramCaption});
   SetWindowTextW(dialog, Wide(title));
@@ -58,23 +210,24 @@ BOOL OpenDialog(HWND dialog) {
   Tick(dialog, IDC_FOLLOW_CURSOR, state.followCursor);
   Tick(dialog, IDC_FILTER_WINDOWS, state.filterWindows);
   Tick(dialog, IDC_FILTER_PROCESSES, state.filterProcesses);
-  SetDlgItemTextW(dialog, IDC_PROCESS_NAMES, Wide(state.processNames));
-  SetDlgItemTextW(dialog, IDC_WINDOW_NAMES, Wide(state.windowNames));
+  SetWindowTextW(SettingsControl(dialog, IDC_PROCESS_NAMES), Wide(state.processNames));
+  SetWindowTextW(SettingsControl(dialog, IDC_WINDOW_NAMES), Wide(state.windowNames));
   EnableFilterEdits(dialog);
   Tick(dialog, IDC_DICT_ENGLISH, state.dictionary == IDC_DICT_ENGLISH);
   Tick(dialog, IDC_DICT_ROMANIAN, state.dictionary == IDC_DICT_ROMANIAN);
   Tick(dialog, IDC_MATCH_WITHOUT_DIACRITICS, state.matchWithoutDiacritics);
   Tick(dialog, IDC_SUGGEST_BY_CONTEXT, state.suggestByContext);
-  ShowWindow(GetDlgItem(dialog, IDC_CONTEXT_TABLE_MISSING), state.contextTableMissing ? SW_SHOW : SW_HIDE);
+  ShowWindow(SettingsControl(dialog, IDC_CONTEXT_TABLE_MISSING), state.contextTableMissing ? SW_SHOW : SW_HIDE);
 
   LastQuickHelpId = kNothingShownYet;
   SetTimer(dialog, kQuickHelpTimerId, kQuickHelpPeriodMs, nullptr);
+  WatchPageKeys(dialog);
 
   // An unticked automatic radio button ticks itself when it receives the
   // focus, so with no show condition ticked the focus must not start in
   // that group: OK would then store a value the user never chose.
   if (state.showCondition == 0) {
-    SetFocus(GetDlgItem(dialog, IDOK));
+    SetFocus(SettingsControl(dialog, IDOK));
     return FALSE;
   }
   return TRUE;
@@ -91,8 +244,8 @@ void StoreDialog(HWND dialog) {
   state.followCursor = Ticked(dialog, IDC_FOLLOW_CURSOR);
   state.filterWindows = Ticked(dialog, IDC_FILTER_WINDOWS);
   state.filterProcesses = Ticked(dialog, IDC_FILTER_PROCESSES);
-  GetDlgItemTextW(dialog, IDC_WINDOW_NAMES, Wide(state.windowNames), kNameListUnits);
-  GetDlgItemTextW(dialog, IDC_PROCESS_NAMES, Wide(state.processNames), kNameListUnits);
+  GetWindowTextW(SettingsControl(dialog, IDC_WINDOW_NAMES), Wide(state.windowNames), kNameListUnits);
+  GetWindowTextW(SettingsControl(dialog, IDC_PROCESS_NAMES), Wide(state.processNames), kNameListUnits);
   if (Ticked(dialog, IDC_DICT_ENGLISH)) state.dictionary = IDC_DICT_ENGLISH;
   if (Ticked(dialog, IDC_DICT_ROMANIAN)) state.dictionary = IDC_DICT_ROMANIAN;
   state.matchWithoutDiacritics = Ticked(dialog, IDC_MATCH_WITHOUT_DIACRITICS);
@@ -102,6 +255,7 @@ void StoreDialog(HWND dialog) {
 
 void CloseDialog(HWND dialog, INT_PTR result) {
   KillTimer(dialog, kQuickHelpTimerId);
+  StopPageKeys();
   EndDialog(dialog, result);
 }
 
@@ -149,17 +303,35 @@ bool IsGroupBox(HWND window) {
   return (GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX;
 }
 
-// The child at point, looking through the inside of group boxes to the
-// controls they frame, as RealChildWindowFromPoint does on Windows. Wine's
-// version stops at the group box, so the siblings under the point are
-// searched when it does.
+// Whether the pointer at this screen point sees through the window to what
+// lies behind it: the inside of a group box, or a place its window region
+// leaves out (the tabs' display area, where the page shows).
+bool SeeThrough(HWND window, POINT screen) {
+  if (IsGroupBox(window)) return true;
+  HRGN region = CreateRectRgn(0, 0, 0, 0);
+  bool outside = false;
+  if (GetWindowRgn(window, region) != ERROR) {
+    RECT frame;
+    GetWindowRect(window, &frame);
+    outside = !PtInRegion(region, screen.x - frame.left, screen.y - frame.top);
+  }
+  DeleteObject(region);
+  return outside;
+}
+
+// The child at point, looking through group boxes to the controls they
+// frame, as RealChildWindowFromPoint does on Windows, and through the tabs
+// to the page. Wine's version stops at the group box, and neither looks at
+// window regions, so the siblings under the point are searched when it
+// does.
 HWND ChildBehindGroupBoxes(HWND parent, POINT point) {
   HWND found = RealChildWindowFromPoint(parent, point);
-  if (found == nullptr || found == parent || !IsGroupBox(found)) return found;
+  if (found == nullptr || found == parent) return found;
   POINT screen = point;
   ClientToScreen(parent, &screen);
+  if (!SeeThrough(found, screen)) return found;
   for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-    if (!IsWindowVisible(child) || IsGroupBox(child)) continue;
+    if (!IsWindowVisible(child) || SeeThrough(child, screen)) continue;
     RECT area;
     GetWindowRect(child, &area);
     if (PtInRect(&area, screen)) return child;
@@ -169,13 +341,22 @@ HWND ChildBehindGroupBoxes(HWND parent, POINT point) {
 
 }  // namespace
 
-INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_INITDIALOG:
       return OpenDialog(dialog);
+    case WM_NOTIFY: {
+      const auto* note = reinterpret_cast<const NMHDR*>(lParam);
+      if (note->idFrom != IDC_SETTINGS_TABS || note->code != TCN_SELCHANGE) return FALSE;
+      ShowSelectedPage(dialog);
+      return TRUE;
+    }
     case WM_TIMER:
       ShowQuickHelp(dialog);
       return TRUE;
+    case WM_DESTROY:
+      StopPageKeys();
+      return FALSE;
     case WM_COMMAND:
       RunCommand(dialog, LOWORD(wParam));
       return TRUE;
@@ -184,7 +365,31 @@ INT_PTR CALLBACK SettingsDialogProc(HWND dialog, UINT message, WPARAM wParam, LP
   }
 }
 
+HWND SettingsControl(HWND dialog, int id) {
+  HWND control = GetDlgItem(dialog, id);
+  if (control != nullptr) return control;
+  for (int i = 0; i < kSettingsPageCount; ++i) {
+    HWND page = PageWindow(dialog, i);
+    if (page == nullptr) continue;
+    control = GetDlgItem(page, id);
+    if (control != nullptr) return control;
+  }
+  return nullptr;
+}
+
+int SettingsPageShown(HWND dialog) {
+  return static_cast<int>(SendDlgItemMessageW(dialog, IDC_SETTINGS_TABS, TCM_GETCURSEL, 0, 0));
+}
+
+void SelectSettingsPage(HWND dialog, int index) {
+  if (index < 0 || index >= kSettingsPageCount) return;
+  SendDlgItemMessageW(dialog, IDC_SETTINGS_TABS, TCM_SETCURSEL, index, 0);
+  ShowSelectedPage(dialog);
+}
+
 INT_PTR SettingsDialog(HWND owner) {
+  INITCOMMONCONTROLSEX classes{sizeof classes, ICC_TAB_CLASSES};
+  InitCommonControlsEx(&classes);
   return DialogBoxParamW(ModuleInstance, MAKEINTRESOURCEW(IDD_SETTINGS), owner, SettingsDialogProc, 0);
 }
 
@@ -194,7 +399,7 @@ int32_t ControlUnderCursor(HWND window, int depth) {
   GetCursorPos(&pointer);
   ScreenToClient(window, &pointer);
   HWND found = ChildBehindGroupBoxes(window, pointer);
-  if (found == nullptr) return kNoControl;
+  if (found == nullptr || (found == window && depth > 0)) return kNoControl;
   const LONG id = GetWindowLongW(found, GWL_ID);
   if (id == -1) return ControlUnderCursor(found, depth + 1);
   return id;

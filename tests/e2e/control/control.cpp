@@ -8,6 +8,7 @@
 //   e2e_control.exe command <id>                post WM_COMMAND <id> to MainWindow
 //   e2e_control.exe dialog-button <ctl> <btn>   press button <btn> of the visible
 //                                               dialog that has a control <ctl>
+//                                               (on any of its pages)
 //   e2e_control.exe dialog-text <ctl> <text>    set the text of control <ctl> of the
 //                                               visible dialog that has it
 //   e2e_control.exe windows                     list visible top-level windows
@@ -56,17 +57,37 @@ std::string Utf8(const wchar_t* text) {
 struct DialogSearch {
   int control;
   HWND found;
+  HWND item;
 };
+
+// The control with the id among the window's descendants: a tabbed dialog
+// holds its controls on pages, child dialogs of its own.
+HWND Descendant(HWND window, int id) {
+  HWND direct = GetDlgItem(window, id);
+  if (direct != nullptr) return direct;
+  DialogSearch search{id, nullptr, nullptr};
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM param) -> BOOL {
+        auto* search = reinterpret_cast<DialogSearch*>(param);
+        if (GetDlgCtrlID(child) != search->control) return TRUE;
+        search->item = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.item;
+}
 
 BOOL CALLBACK FindDialog(HWND window, LPARAM param) {
   auto* search = reinterpret_cast<DialogSearch*>(param);
   wchar_t className[64];
   GetClassNameW(window, className, 64);
-  if (IsWindowVisible(window) && wcscmp(className, L"#32770") == 0 && GetDlgItem(window, search->control) != nullptr) {
-    search->found = window;
-    return FALSE;
-  }
-  return TRUE;
+  if (!IsWindowVisible(window) || wcscmp(className, L"#32770") != 0) return TRUE;
+  HWND item = Descendant(window, search->control);
+  if (item == nullptr) return TRUE;
+  search->found = window;
+  search->item = item;
+  return FALSE;
 }
 
 BOOL CALLBACK ListWindow(HWND window, LPARAM) {
@@ -227,20 +248,20 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (verb == L"dialog-button") {
     if (argc < 4) return Usage();
-    DialogSearch search{_wtoi(argv[2]), nullptr};
+    DialogSearch search{_wtoi(argv[2]), nullptr, nullptr};
     EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
     if (search.found == nullptr) return 1;
     const int button = _wtoi(argv[3]);
     PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(GetDlgItem(search.found, button)));
+                 reinterpret_cast<LPARAM>(Descendant(search.found, button)));
     return 0;
   }
   if (verb == L"dialog-text") {
     if (argc < 4) return Usage();
-    DialogSearch search{_wtoi(argv[2]), nullptr};
+    DialogSearch search{_wtoi(argv[2]), nullptr, nullptr};
     EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
     if (search.found == nullptr) return 1;
-    return SetDlgItemTextW(search.found, search.control, argv[3]) ? 0 : 1;
+    return SetWindowTextW(search.item, argv[3]) ? 0 : 1;
   }
   HWND main = MainWindow();
   if (main == nullptr) return 1;

@@ -47,6 +47,8 @@ const std::set<int32_t>& RequiredIds() {
     // Messages of the word lists, the custom words, the tray tip and the
     // About box.
     for (int32_t id = 10220; id <= 10236; ++id) s.insert(id);
+    // The settings dialog's tabs.
+    for (int32_t id = 10250; id <= 10253; ++id) s.insert(id);
     return s;
   }();
   return ids;
@@ -79,7 +81,7 @@ const std::map<std::string, std::set<int32_t>> kSameAsEnglish = {
     {"ro", {1014, 1012, 10235}},
     {"it", {1014}},
     {"de", {10235, 10236}},
-    {"fr", {1014}},
+    {"fr", {1014, 10250}},
 };
 
 struct PackInfo {

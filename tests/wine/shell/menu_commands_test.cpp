@@ -79,6 +79,27 @@ TEST_F(MainWindowCommandTest, HelpOpensTheUserGuideWithoutASection) {
   EXPECT_EQ(address.rfind(u"https://", 0), 0u);
 }
 
+// Whether the window holds a control with the id, directly or on one of its
+// pages (a tabbed dialog's pages are child dialogs).
+bool HoldsControl(HWND window, int id) {
+  if (GetDlgItem(window, id) != nullptr) return true;
+  bool found = false;
+  struct Search {
+    int id;
+    bool* found;
+  } search{id, &found};
+  EnumChildWindows(
+      window,
+      [](HWND child, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        if (GetDlgCtrlID(child) != s->id) return TRUE;
+        *s->found = true;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return found;
+}
+
 // The visible dialog of this thread that holds a control with the given id.
 HWND OpenDialogWith(int control) {
   struct Search {
@@ -91,7 +112,7 @@ HWND OpenDialogWith(int control) {
         auto* s = reinterpret_cast<Search*>(param);
         wchar_t name[32];
         GetClassNameW(window, name, 32);
-        if (lstrcmpW(name, L"#32770") == 0 && IsWindowVisible(window) && GetDlgItem(window, s->control) != nullptr) {
+        if (lstrcmpW(name, L"#32770") == 0 && IsWindowVisible(window) && HoldsControl(window, s->control)) {
           s->found = window;
           return FALSE;
         }

@@ -2,6 +2,7 @@
 // stores, and the quick help that follows the pointer.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
@@ -9,12 +10,15 @@
 #include "common/win32/program_handles.h"
 #include "dictionary/context_table.h"
 #include "i18n/language_packs.h"
+#include "resources/resource.h"
 #include "shell/program_texts.h"
 #include "shell/win32/apply_settings.h"
 #include "shell/win32/settings_dialog.h"
 #include "store/settings.h"
 #include "support/one_word_model.h"
 #include "wine/shell/shell_environment.h"
+
+#include <commctrl.h>  // after the Windows headers
 
 namespace ql {
 namespace {
@@ -55,10 +59,33 @@ INT_PTR RunDialog(Script script) {
   return result;
 }
 
-bool Ticked(HWND dialog, int id) { return IsDlgButtonChecked(dialog, id) == BST_CHECKED; }
-void Click(HWND dialog, int id) { SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0); }
+HWND Item(HWND dialog, int id) { return SettingsControl(dialog, id); }
+bool Ticked(HWND dialog, int id) { return SendMessageW(Item(dialog, id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+std::u16string ItemText(HWND dialog, int id) { return test::WindowText(Item(dialog, id)); }
 std::u16string Text(int32_t id) { return TranslatedText(id); }
 std::string Narrow(const std::u16string& text) { return std::string(text.begin(), text.end()); }
+
+// A click on a tab, as the mouse gives it.
+void SelectPage(HWND dialog, int index) {
+  HWND tabs = GetDlgItem(dialog, IDC_SETTINGS_TABS);
+  RECT item{};
+  SendMessageW(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
+  const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+  SendMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(tabs, WM_LBUTTONUP, 0, at);
+}
+
+// Brings the page that holds the control to the front, as a user would
+// before using it.
+void ShowPageOf(HWND dialog, HWND control) {
+  for (int i = 0; i < kSettingsPageCount && !IsWindowVisible(control); ++i) SelectPage(dialog, i);
+}
+
+void Click(HWND dialog, int id) {
+  HWND control = Item(dialog, id);
+  ShowPageOf(dialog, control);
+  SendMessageW(control, BM_CLICK, 0, 0);
+}
 
 class SettingsDialogTest : public ::testing::Test {
  protected:
@@ -71,44 +98,53 @@ class SettingsDialogTest : public ::testing::Test {
   void TearDown() override { test::ResetProgramState(); }
 };
 
+constexpr int kOnDialog = -1;
+
 struct ControlSpec {
+  int page;  // kOnDialog, or the index of its page (tab)
   int id;
   const wchar_t* className;
   DWORD kind;  // BS_TYPEMASK for buttons, 0 otherwise
   bool group;
   bool tabStop;
-  RECT units;  // x, y, width, height in dialog units
+  RECT units;  // x, y, width, height in dialog units, in its page or the dialog
   int32_t captionId;  // 0: none
 };
 
+HWND ParentOf(HWND dialog, int page) {
+  if (page == kOnDialog) return dialog;
+  return GetParent(Item(dialog, page == 0 ? 1039 : page == 1 ? 1038 : page == 2 ? 1007 : 1040));
+}
+
 TEST_F(SettingsDialogTest, HoldsEveryControlOfItsTemplateWithTranslatedCaptions) {
   const ControlSpec controls[] = {
-      {1039, L"Button", BS_GROUPBOX, true, false, {7, 7, 109, 109}, 1039},
-      {1003, L"Button", BS_AUTORADIOBUTTON, true, true, {17, 23, 92, 10}, 1003},
-      {1004, L"Button", BS_AUTORADIOBUTTON, false, true, {17, 48, 92, 10}, 1004},
-      {1005, L"Button", BS_AUTORADIOBUTTON, false, true, {17, 73, 92, 10}, 1005},
-      {1002, L"Button", BS_AUTORADIOBUTTON, false, true, {17, 98, 92, 10}, 1002},
-      {1040, L"Button", BS_GROUPBOX, false, false, {122, 7, 196, 109}, 1040},
-      {1006, L"Button", BS_AUTOCHECKBOX, false, true, {129, 23, 181, 10}, 1006},
-      {1007, L"Button", BS_AUTOCHECKBOX, false, true, {129, 43, 181, 10}, 1007},
-      {1009, L"Edit", 0, false, true, {129, 57, 181, 13}, 0},
-      {1008, L"Button", BS_AUTOCHECKBOX, false, true, {129, 79, 181, 10}, 1008},
-      {1010, L"Edit", 0, false, true, {129, 93, 181, 15}, 0},
-      {1037, L"Button", BS_GROUPBOX, false, false, {7, 119, 109, 56}, 1037},
-      {1012, L"Button", BS_AUTOCHECKBOX, false, true, {17, 132, 92, 10}, 1012},
-      {1013, L"Button", BS_AUTOCHECKBOX, false, true, {17, 146, 92, 10}, 1013},
-      {1014, L"Button", BS_AUTOCHECKBOX, false, true, {17, 160, 92, 10}, 1014},
-      {1038, L"Button", BS_GROUPBOX, true, false, {122, 119, 196, 56}, 1038},
-      {1015, L"Button", BS_AUTORADIOBUTTON, true, true, {147, 145, 38, 10}, 1015},
-      {1017, L"Button", BS_AUTORADIOBUTTON, false, true, {239, 145, 47, 10}, 1017},
-      {10050, L"Button", BS_AUTOCHECKBOX, true, true, {17, 184, 140, 10}, 10050},
-      {1, L"Button", BS_DEFPUSHBUTTON, false, true, {132, 281, 50, 14}, 1},
-      {2, L"Button", BS_PUSHBUTTON, false, true, {198, 281, 50, 14}, 10014},
-      {1018, L"Button", BS_PUSHBUTTON, false, true, {261, 281, 50, 14}, 10013},
-      {1036, L"Button", BS_GROUPBOX, false, false, {7, 216, 311, 61}, 1036},
-      {1023, L"Static", 0, true, false, {14, 227, 296, 46}, 0},
-      {10070, L"Button", BS_AUTOCHECKBOX, false, true, {165, 184, 150, 10}, 10070},
-      {10071, L"Static", 0, false, false, {165, 197, 150, 10}, 10071},
+      {kOnDialog, IDC_SETTINGS_TABS, L"SysTabControl32", 0, false, true, {7, 7, 311, 204}, 0},
+      {kOnDialog, 1, L"Button", BS_DEFPUSHBUTTON, false, true, {132, 281, 50, 14}, 1},
+      {kOnDialog, 2, L"Button", BS_PUSHBUTTON, false, true, {198, 281, 50, 14}, 10014},
+      {kOnDialog, 1018, L"Button", BS_PUSHBUTTON, false, true, {261, 281, 50, 14}, 10013},
+      {kOnDialog, 1036, L"Button", BS_GROUPBOX, false, false, {7, 216, 311, 61}, 1036},
+      {kOnDialog, 1023, L"Static", 0, true, false, {14, 227, 296, 46}, 0},
+      {0, 1039, L"Button", BS_GROUPBOX, true, false, {6, 4, 140, 72}, 1039},
+      {0, 1003, L"Button", BS_AUTORADIOBUTTON, true, true, {16, 18, 124, 10}, 1003},
+      {0, 1004, L"Button", BS_AUTORADIOBUTTON, false, true, {16, 32, 124, 10}, 1004},
+      {0, 1005, L"Button", BS_AUTORADIOBUTTON, false, true, {16, 46, 124, 10}, 1005},
+      {0, 1002, L"Button", BS_AUTORADIOBUTTON, false, true, {16, 60, 124, 10}, 1002},
+      {0, 1037, L"Button", BS_GROUPBOX, false, false, {152, 4, 142, 72}, 1037},
+      {0, 1012, L"Button", BS_AUTOCHECKBOX, true, true, {162, 18, 126, 10}, 1012},
+      {0, 1013, L"Button", BS_AUTOCHECKBOX, false, true, {162, 32, 126, 10}, 1013},
+      {0, 1014, L"Button", BS_AUTOCHECKBOX, false, true, {162, 46, 126, 10}, 1014},
+      {0, 10070, L"Button", BS_AUTOCHECKBOX, true, true, {6, 84, 288, 10}, 10070},
+      {0, 10071, L"Static", 0, false, false, {18, 96, 276, 10}, 10071},
+      {1, 1038, L"Button", BS_GROUPBOX, true, false, {6, 4, 288, 86}, 1038},
+      {1, 1015, L"Button", BS_AUTORADIOBUTTON, true, true, {16, 18, 130, 10}, 1015},
+      {1, 1017, L"Button", BS_AUTORADIOBUTTON, false, true, {16, 32, 130, 10}, 1017},
+      {1, 10050, L"Button", BS_AUTOCHECKBOX, true, true, {6, 114, 288, 10}, 10050},
+      {2, 1007, L"Button", BS_AUTOCHECKBOX, false, true, {6, 6, 288, 10}, 1007},
+      {2, 1009, L"Edit", 0, false, true, {6, 20, 288, 13}, 0},
+      {2, 1008, L"Button", BS_AUTOCHECKBOX, false, true, {6, 42, 288, 10}, 1008},
+      {2, 1010, L"Edit", 0, false, true, {6, 56, 288, 13}, 0},
+      {3, 1040, L"Button", BS_GROUPBOX, false, false, {6, 4, 288, 46}, 1040},
+      {3, 1006, L"Button", BS_AUTOCHECKBOX, false, true, {16, 18, 272, 10}, 1006},
   };
   INT_PTR result = RunDialog([&](HWND dialog) {
     RECT size{0, 0, 325, 302};
@@ -126,12 +162,51 @@ TEST_F(SettingsDialogTest, HoldsEveryControlOfItsTemplateWithTranslatedCaptions)
     FormatText(title, 1024, TranslatedText(10021), {ProgramCaption});
     EXPECT_EQ(test::WindowText(dialog), std::u16string(title));
 
+    // The tabs with their captions, and over their display area one page
+    // each, only the first shown: a child dialog whose controls the
+    // dialog's keyboard navigation reaches.
+    HWND tabs = GetDlgItem(dialog, IDC_SETTINGS_TABS);
+    ASSERT_EQ(SendMessageW(tabs, TCM_GETITEMCOUNT, 0, 0), kSettingsPageCount);
+    EXPECT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), 0);
+    RECT display;
+    GetWindowRect(tabs, &display);
+    SendMessageW(tabs, TCM_ADJUSTRECT, FALSE, reinterpret_cast<LPARAM>(&display));
+    for (int i = 0; i < kSettingsPageCount; ++i) {
+      wchar_t caption[64] = {};
+      TCITEMW item{};
+      item.mask = TCIF_TEXT;
+      item.pszText = caption;
+      item.cchTextMax = 64;
+      SendMessageW(tabs, TCM_GETITEMW, i, reinterpret_cast<LPARAM>(&item));
+      EXPECT_EQ(std::u16string(reinterpret_cast<const char16_t*>(caption)), Text(10250 + i)) << i;
+      HWND page = ParentOf(dialog, i);
+      ASSERT_NE(page, dialog) << i;
+      EXPECT_EQ(GetParent(page), dialog) << i;
+      EXPECT_EQ(IsWindowVisible(page) != 0, i == 0) << i;
+      const LONG pageStyle = GetWindowLongW(page, GWL_STYLE);
+      EXPECT_TRUE((pageStyle & WS_CHILD) && (pageStyle & DS_CONTROL)) << i;
+      EXPECT_TRUE(GetWindowLongW(page, GWL_EXSTYLE) & WS_EX_CONTROLPARENT) << i;
+      RECT area;
+      GetWindowRect(page, &area);
+      EXPECT_TRUE(EqualRect(&area, &display)) << i;
+    }
+
     int children = 0;
     for (HWND child = GetWindow(dialog, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) ++children;
-    EXPECT_EQ(children, static_cast<int>(std::size(controls)));
+    EXPECT_EQ(children, 6 + kSettingsPageCount);
+    for (int page = 0; page < kSettingsPageCount; ++page) {
+      int expected = 0;
+      for (const ControlSpec& c : controls) expected += c.page == page;
+      int found = 0;
+      HWND parent = ParentOf(dialog, page);
+      for (HWND child = GetWindow(parent, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) ++found;
+      EXPECT_EQ(found, expected) << "page " << page;
+    }
     for (const ControlSpec& c : controls) {
-      HWND control = GetDlgItem(dialog, c.id);
+      HWND control = Item(dialog, c.id);
       ASSERT_NE(control, nullptr) << c.id;
+      HWND parent = ParentOf(dialog, c.page);
+      EXPECT_EQ(GetParent(control), parent) << c.id;
       wchar_t className[64];
       GetClassNameW(control, className, 64);
       EXPECT_EQ(lstrcmpiW(className, c.className), 0) << c.id;
@@ -147,12 +222,12 @@ TEST_F(SettingsDialogTest, HoldsEveryControlOfItsTemplateWithTranslatedCaptions)
       }
       // The dialog manager converts the position and the size apart.
       RECT expected = c.units;
-      MapDialogRect(dialog, &expected);
+      MapDialogRect(parent, &expected);
       expected.right += expected.left;
       expected.bottom += expected.top;
       RECT actual;
       GetWindowRect(control, &actual);
-      MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&actual), 2);
+      MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&actual), 2);
       EXPECT_EQ(actual.left, expected.left) << c.id;
       EXPECT_EQ(actual.top, expected.top) << c.id;
       EXPECT_EQ(actual.right, expected.right) << c.id;
@@ -162,10 +237,19 @@ TEST_F(SettingsDialogTest, HoldsEveryControlOfItsTemplateWithTranslatedCaptions)
         EXPECT_NE(test::WindowText(control), u"<unknown value>") << c.id;
       }
     }
-    const LONG editStyle = GetWindowLongW(GetDlgItem(dialog, 1009), GWL_STYLE);
+    const LONG editStyle = GetWindowLongW(Item(dialog, 1009), GWL_STYLE);
     EXPECT_TRUE(editStyle & ES_AUTOHSCROLL);
     // The dialog manager draws an edit's border as a sunken client edge.
-    EXPECT_TRUE((editStyle & WS_BORDER) || (GetWindowLongW(GetDlgItem(dialog, 1009), GWL_EXSTYLE) & WS_EX_CLIENTEDGE));
+    EXPECT_TRUE((editStyle & WS_BORDER) || (GetWindowLongW(Item(dialog, 1009), GWL_EXSTYLE) & WS_EX_CLIENTEDGE));
+
+    // A click on a tab shows its page alone.
+    for (int i : {2, 3, 1, 0}) {
+      SelectPage(dialog, i);
+      EXPECT_EQ(SendMessageW(tabs, TCM_GETCURSEL, 0, 0), i);
+      for (int other = 0; other < kSettingsPageCount; ++other) {
+        EXPECT_EQ(IsWindowVisible(ParentOf(dialog, other)) != 0, other == i) << i << " " << other;
+      }
+    }
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   });
   EXPECT_EQ(result, IDCANCEL);
@@ -194,10 +278,10 @@ TEST_F(SettingsDialogTest, OpensWithEverySettingAndOkStoresEveryKeyAndApplies) {
     EXPECT_FALSE(Ticked(dialog, 1006));
     EXPECT_TRUE(Ticked(dialog, 1007));
     EXPECT_FALSE(Ticked(dialog, 1008));
-    EXPECT_EQ(test::DialogItemText(dialog, 1009), u"Editor;Mail");
-    EXPECT_EQ(test::DialogItemText(dialog, 1010), u"_proc1.exe;_proc2.exe");
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 1009)));
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1010)));
+    EXPECT_EQ(ItemText(dialog, 1009), u"Editor;Mail");
+    EXPECT_EQ(ItemText(dialog, 1010), u"_proc1.exe;_proc2.exe");
+    EXPECT_TRUE(IsWindowEnabled(Item(dialog, 1009)));
+    EXPECT_FALSE(IsWindowEnabled(Item(dialog, 1010)));
     EXPECT_FALSE(Ticked(dialog, 1015));
     EXPECT_TRUE(Ticked(dialog, 1017));
 
@@ -205,7 +289,7 @@ TEST_F(SettingsDialogTest, OpensWithEverySettingAndOkStoresEveryKeyAndApplies) {
     Click(dialog, 1012);
     Click(dialog, 1006);
     Click(dialog, 1008);
-    SetDlgItemTextW(dialog, 1010, std::wstring(450, L'p').c_str());
+    SetWindowTextW(Item(dialog, 1010), std::wstring(450, L'p').c_str());
     Click(dialog, 1015);
     Click(dialog, 10050);
     Click(dialog, IDOK);
@@ -272,8 +356,8 @@ TEST_F(SettingsDialogTest, TheContextSwitchIsStoredAndTheNoteTellsWhenTheTableIs
   Settings().SetInt(u"SuggestByContext", 1);
   INT_PTR result = RunDialog([](HWND dialog) {
     EXPECT_TRUE(Ticked(dialog, 10070));
-    EXPECT_TRUE(IsWindowVisible(GetDlgItem(dialog, 10071)));
-    EXPECT_EQ(test::DialogItemText(dialog, 10071), Text(10071));
+    EXPECT_TRUE(IsWindowVisible(Item(dialog, 10071)));
+    EXPECT_EQ(ItemText(dialog, 10071), Text(10071));
     Click(dialog, 10070);
     Click(dialog, IDOK);
   });
@@ -284,7 +368,7 @@ TEST_F(SettingsDialogTest, TheContextSwitchIsStoredAndTheNoteTellsWhenTheTableIs
   ASSERT_TRUE(pairs.loaded());
   result = RunDialog([](HWND dialog) {
     EXPECT_FALSE(Ticked(dialog, 10070));
-    EXPECT_FALSE(IsWindowVisible(GetDlgItem(dialog, 10071)));
+    EXPECT_FALSE(IsWindowVisible(Item(dialog, 10071)));
     Click(dialog, 10070);
     Click(dialog, IDOK);
   });
@@ -309,15 +393,15 @@ TEST_F(SettingsDialogTest, FilterEditsGreyWithTheirBoxesAndKeepTheirText) {
   Settings().SetInt(u"FilterWindows", 1);
   Settings().SetInt(u"FilterProcesses", 1);
   RunDialog([](HWND dialog) {
-    SetDlgItemTextW(dialog, 1009, L"kept window");
+    SetWindowTextW(Item(dialog, 1009), L"kept window");
     Click(dialog, 1007);
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1009)));
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 1010)));
+    EXPECT_FALSE(IsWindowEnabled(Item(dialog, 1009)));
+    EXPECT_TRUE(IsWindowEnabled(Item(dialog, 1010)));
     Click(dialog, 1008);
-    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(dialog, 1010)));
+    EXPECT_FALSE(IsWindowEnabled(Item(dialog, 1010)));
     Click(dialog, 1008);
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(dialog, 1010)));
-    EXPECT_EQ(test::DialogItemText(dialog, 1009), u"kept window");
+    EXPECT_TRUE(IsWindowEnabled(Item(dialog, 1010)));
+    EXPECT_EQ(ItemText(dialog, 1009), u"kept window");
     Click(dialog, IDOK);
   });
   EXPECT_EQ(Settings().GetInt(u"FilterWindows", -1), 0);
@@ -377,12 +461,13 @@ TEST_F(SettingsDialogTest, CancelEscapeCloseBoxAndHelpStoreNothing) {
             std::u16string::npos);
 }
 
-// Where a control's centre, or a point in dialog units, lies on the screen.
-POINT ScreenPoint(HWND dialog, int x, int y) {
+// Where a point in dialog units of a window (the dialog or a page) lies on
+// the screen.
+POINT ScreenPoint(HWND window, int x, int y) {
   RECT r{x, y, x, y};
-  MapDialogRect(dialog, &r);
+  MapDialogRect(window, &r);
   POINT p{r.left, r.top};
-  ClientToScreen(dialog, &p);
+  ClientToScreen(window, &p);
   return p;
 }
 
@@ -390,33 +475,159 @@ HWND QuickHelpDialog = nullptr;
 std::u16string ExpectedHelp;
 bool QuickHelpShows() { return test::DialogItemText(QuickHelpDialog, 1023) == ExpectedHelp; }
 
-TEST_F(SettingsDialogTest, QuickHelpFollowsThePointerThroughGroupBoxes) {
+TEST_F(SettingsDialogTest, QuickHelpFollowsThePointerThroughGroupBoxesOnEveryPage) {
   struct Spot {
+    int page;  // kOnDialog: a point of the dialog, whichever page shows
     int x, y;  // dialog units
     int32_t text;
   } spots[] = {
-      {20, 50, 10016},   // "After 2 Letters", inside its group box
-      {20, 148, 10032},  // Space
-      {150, 60, 10026},  // the window-name edit
-      {150, 147, 10023}, // English, inside the dictionary group
-      {112, 150, 10024}, // inside the accept group, over no control
-      {150, 286, 10019}, // OK
-      {280, 286, 10025}, // Help
-      {100, 246, 10024}, // the quick-help text itself
-      {320, 236, 10024}, // the dialog, between controls
+      {0, 20, 34, 10016},          // "After 2 letters", inside its group box
+      {0, 166, 34, 10032},         // Space
+      {0, 148, 40, 10024},         // the page, between the group boxes
+      {1, 20, 34, 10022},          // Romanian, where the hidden first page has "After 2 letters"
+      {1, 20, 116, 10051},         // match without diacritics
+      {1, 200, 60, 10024},         // inside the dictionary group, over no control
+      {2, 150, 25, 10026},         // the window-name edit
+      {2, 20, 44, 10029},          // the process filter
+      {3, 20, 20, 10030},          // follow the cursor
+      {kOnDialog, 150, 286, 10019},  // OK
+      {kOnDialog, 280, 286, 10025},  // Help
+      {kOnDialog, 100, 246, 10024},  // the quick-help text itself
+      {kOnDialog, 320, 236, 10024},  // the dialog, between controls
   };
   RunDialog([&](HWND dialog) {
     QuickHelpDialog = dialog;
     for (const Spot& spot : spots) {
-      POINT p = ScreenPoint(dialog, spot.x, spot.y);
+      if (spot.page != kOnDialog) SelectPage(dialog, spot.page);
+      HWND window = spot.page == kOnDialog ? dialog : ParentOf(dialog, spot.page);
+      POINT p = ScreenPoint(window, spot.x, spot.y);
       SetCursorPos(p.x, p.y);
       ExpectedHelp = Text(spot.text);
       EXPECT_TRUE(test::PumpUntil(QuickHelpShows, 5000))
-          << spot.x << "," << spot.y << " shows " << Narrow(test::DialogItemText(dialog, 1023));
+          << spot.page << ": " << spot.x << "," << spot.y << " shows " << Narrow(test::DialogItemText(dialog, 1023));
     }
     SetCursorPos(2, 1000);
     ExpectedHelp = Text(10024);
     EXPECT_TRUE(test::PumpUntil(QuickHelpShows, 5000)) << "outside the dialog";
+    Click(dialog, IDCANCEL);
+  });
+}
+
+// The page on screen, -2 with two at once, -3 when the tabs disagree.
+int ShownPageIndex(HWND dialog) {
+  int shown = -1;
+  for (int i = 0; i < kSettingsPageCount; ++i) {
+    if (!IsWindowVisible(ParentOf(dialog, i))) continue;
+    if (shown != -1) return -2;  // two pages at once
+    shown = i;
+  }
+  // The tabs agree with the page on screen.
+  return SendDlgItemMessageW(dialog, IDC_SETTINGS_TABS, TCM_GETCURSEL, 0, 0) == shown ? shown : -3;
+}
+
+// The tabs lie over the pages in the z-order (for the Tab key's order) but
+// leave their display area to the page: the pointer reaches the page's
+// controls there, and the tabs still take it on their own strip.
+TEST_F(SettingsDialogTest, ThePointerReachesTheControlsOfThePageThatShowsAndTheTabStrip) {
+  RunDialog([](HWND dialog) {
+    const int onePerPage[kSettingsPageCount] = {1013, 1017, 1007, 1006};
+    HWND tabs = GetDlgItem(dialog, IDC_SETTINGS_TABS);
+    for (int i = 0; i < kSettingsPageCount; ++i) {
+      SelectPage(dialog, i);
+      EXPECT_EQ(ShownPageIndex(dialog), i);
+      HWND control = Item(dialog, onePerPage[i]);
+      RECT r;
+      GetWindowRect(control, &r);
+      EXPECT_EQ(WindowFromPoint(POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}), control) << i;
+      RECT tab;
+      SendMessageW(tabs, TCM_GETITEMRECT, i, reinterpret_cast<LPARAM>(&tab));
+      MapWindowPoints(tabs, nullptr, reinterpret_cast<POINT*>(&tab), 2);
+      EXPECT_EQ(WindowFromPoint(POINT{(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2}), tabs) << i;
+    }
+    Click(dialog, IDCANCEL);
+  });
+}
+
+// A key pressed with the given modifiers held, delivered as the dialog's
+// own loop delivers it: to the focus, through the dialog manager (which
+// offers it to the thread's message filters first). The keyboard state is
+// set by hand because a posted key does not change it.
+void PressKey(HWND dialog, UINT message, WPARAM key, bool ctrl, bool shift, bool alt = false) {
+  BYTE keys[256];
+  GetKeyboardState(keys);
+  BYTE held[256];
+  memcpy(held, keys, sizeof held);
+  held[VK_CONTROL] = ctrl ? 0x80 : 0;
+  held[VK_SHIFT] = shift ? 0x80 : 0;
+  held[VK_MENU] = alt ? 0x80 : 0;
+  SetKeyboardState(held);
+  HWND focus = GetFocus();
+  PostMessageW(focus != nullptr ? focus : dialog, message, key, alt ? (1 << 29) | 1 : 1);
+  MSG queued;
+  const DWORD start = GetTickCount();
+  while (GetTickCount() - start < 2000 && PeekMessageW(&queued, nullptr, 0, 0, PM_REMOVE)) {
+    if (!IsDialogMessageW(dialog, &queued)) {
+      TranslateMessage(&queued);
+      DispatchMessageW(&queued);
+    }
+  }
+  SetKeyboardState(keys);
+}
+
+TEST_F(SettingsDialogTest, CtrlTabWalksThePagesAndTabGoesFromTheTabsThroughThePageToTheButtons) {
+  RunDialog([](HWND dialog) {
+    HWND tabs = GetDlgItem(dialog, IDC_SETTINGS_TABS);
+    EXPECT_EQ(GetFocus(), tabs);
+    struct Step {
+      WPARAM key;
+      bool shift;
+      int page;  // shown after the key
+    } steps[] = {
+        {VK_TAB, false, 1}, {VK_TAB, false, 2}, {VK_TAB, false, 3}, {VK_TAB, false, 0},  // wraps round
+        {VK_TAB, true, 3},  {VK_TAB, true, 2},  {VK_NEXT, false, 3}, {VK_NEXT, false, 0},
+        {VK_PRIOR, false, 3},
+    };
+    for (const Step& step : steps) {
+      PressKey(dialog, WM_KEYDOWN, step.key, true, step.shift);
+      EXPECT_EQ(ShownPageIndex(dialog), step.page) << step.key << (step.shift ? " with Shift" : "");
+    }
+
+    // From a control on the page, Ctrl+Tab still turns the page, and the
+    // focus leaves the page that hides for the tabs.
+    SelectSettingsPage(dialog, 0);
+    SetFocus(Item(dialog, 1013));
+    PressKey(dialog, WM_KEYDOWN, VK_TAB, true, false);
+    EXPECT_EQ(ShownPageIndex(dialog), 1);
+    EXPECT_EQ(GetFocus(), tabs);
+
+    // Tab alone moves the focus: from the tabs into the page that shows,
+    // and back from the tabs to Help, the last stop.
+    PressKey(dialog, WM_KEYDOWN, VK_TAB, false, false);
+    EXPECT_EQ(ShownPageIndex(dialog), 1);
+    EXPECT_EQ(GetParent(GetFocus()), ParentOf(dialog, 1)) << GetDlgCtrlID(GetFocus());
+    SetFocus(tabs);
+    PressKey(dialog, WM_KEYDOWN, VK_TAB, false, true);
+    EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_SETTINGS_HELP));
+    PressKey(dialog, WM_KEYDOWN, VK_TAB, false, false);
+    EXPECT_EQ(GetFocus(), tabs);
+    Click(dialog, IDCANCEL);
+  });
+}
+
+TEST_F(SettingsDialogTest, AccessKeysReachTheControlsOfThePageThatShowsOnly) {
+  Settings().SetInt(u"FollowCursor", 0);
+  Settings().SetInt(u"EnterSelect", 0);
+  RunDialog([](HWND dialog) {
+    // Two controls on different pages with the same access key.
+    SetWindowTextW(Item(dialog, 1012), L"&Qenter");  // on the first page
+    SetWindowTextW(Item(dialog, 1006), L"&Qfollow");  // on the last one
+    PressKey(dialog, WM_SYSCHAR, 'q', false, false, true);
+    EXPECT_TRUE(Ticked(dialog, 1012));
+    EXPECT_FALSE(Ticked(dialog, 1006));
+    SelectSettingsPage(dialog, 3);
+    PressKey(dialog, WM_SYSCHAR, 'q', false, false, true);
+    EXPECT_TRUE(Ticked(dialog, 1006));
+    EXPECT_TRUE(Ticked(dialog, 1012));
     Click(dialog, IDCANCEL);
   });
 }

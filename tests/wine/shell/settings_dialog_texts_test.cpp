@@ -1,8 +1,9 @@
-// The settings dialog in every interface language: each caption fits its
-// control as the dialog draws it, and so does every quick-help text in the
-// Quick Help box. When QL_SETTINGS_SHOT_DIR names a folder, the dialog also
-// waits there, open, for a screenshot in each language the folder asks for
-// (settings_screenshot_test.sh takes them).
+// The settings dialog in every interface language: each caption on every
+// page fits its control as the dialog draws it, and so does every
+// quick-help text in the Quick Help box. When QL_SETTINGS_SHOT_DIR names a
+// folder, the dialog also waits there, open, for a screenshot of each page
+// in each language the folder asks for (settings_screenshot_test.sh takes
+// them).
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +17,8 @@
 #include "shell/win32/settings_dialog.h"
 #include "wine/dialog_text_fit.h"
 #include "wine/shell/shell_environment.h"
+
+#include <commctrl.h>  // after the Windows headers
 
 namespace ql {
 namespace {
@@ -53,24 +56,35 @@ void RunDialog(std::function<void(HWND)> script) {
   KillTimer(nullptr, timer);
 }
 
-// Every quick-help text the box can show, measured in the box.
-std::string CutQuickHelp(HWND dialog) {
-  std::string cut;
-  HWND box = GetDlgItem(dialog, IDC_QUICK_HELP_TEXT);
+// Every quick-help text the box can show, for the controls of every page,
+// measured in the box.
+struct QuickHelpFit {
+  HWND box;
   RECT client;
-  GetClientRect(box, &client);
-  for (HWND control = GetWindow(dialog, GW_CHILD); control != nullptr; control = GetWindow(control, GW_HWNDNEXT)) {
-    const int32_t textId = QuickHelpTextId(GetDlgCtrlID(control));
-    const SIZE need = test::TextSize(box, Wide(TranslatedText(textId)), client.right);
-    if (need.cy > client.bottom) {
-      cut += "quick help " + std::to_string(textId) + " needs " + std::to_string(need.cy) + " px of height, has " +
-             std::to_string(client.bottom) + "\n";
-    }
-  }
-  return cut;
+  std::string cut;
+};
+
+std::string CutQuickHelp(HWND dialog) {
+  QuickHelpFit fit{GetDlgItem(dialog, IDC_QUICK_HELP_TEXT), {}, ""};
+  GetClientRect(fit.box, &fit.client);
+  EnumChildWindows(
+      dialog,
+      [](HWND control, LPARAM param) -> BOOL {
+        auto* fit = reinterpret_cast<QuickHelpFit*>(param);
+        const int32_t textId = QuickHelpTextId(GetDlgCtrlID(control));
+        const SIZE need = test::TextSize(fit->box, Wide(TranslatedText(textId)), fit->client.right);
+        if (need.cy > fit->client.bottom) {
+          fit->cut += "quick help " + std::to_string(textId) + " needs " + std::to_string(need.cy) +
+                      " px of height, has " + std::to_string(fit->client.bottom) + "\n";
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&fit));
+  return fit.cut;
 }
 
 const char* const kLanguageCodes[] = {"ro", "en", "it", "de", "fr"};
+const char* const kPageNames[kSettingsPageCount] = {"suggestions", "dictionary", "filters", "appearance"};
 
 std::wstring ShotFolder() {
   const char* folder = std::getenv("QL_SETTINGS_SHOT_DIR");
@@ -82,13 +96,27 @@ bool FileExists(const std::wstring& path) { return GetFileAttributesW(path.c_str
 std::wstring TakenFile;
 bool ShotTaken() { return FileExists(TakenFile); }
 
-// Hands the dialog to the screenshot script when it asks for this language:
-// the dialog's place on the screen, then a wait until the shot is taken.
-void OfferScreenshot(HWND dialog, const char* code) {
+// A click on a tab, as the mouse gives it.
+void SelectPage(HWND dialog, int index) {
+  HWND tabs = GetDlgItem(dialog, IDC_SETTINGS_TABS);
+  RECT item{};
+  SendMessageW(tabs, TCM_GETITEMRECT, index, reinterpret_cast<LPARAM>(&item));
+  const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+  SendMessageW(tabs, WM_LBUTTONDOWN, MK_LBUTTON, at);
+  SendMessageW(tabs, WM_LBUTTONUP, 0, at);
+}
+
+std::wstring WideName(const char* text) { return std::wstring(text, text + strlen(text)); }
+
+// Hands the dialog, showing the page, to the screenshot script when it asks
+// for this page in this language: the dialog's place on the screen, then a
+// wait until the shot is taken.
+void OfferScreenshot(HWND dialog, const char* code, int page) {
   const std::wstring folder = ShotFolder();
   if (folder.empty()) return;
-  const std::wstring base = folder + L"\\settings-" + std::wstring(code, code + strlen(code));
+  const std::wstring base = folder + L"\\settings-" + WideName(code) + L"-" + WideName(kPageNames[page]);
   if (!FileExists(base + L".wanted")) return;
+  SelectPage(dialog, page);
   // Let the first quick-help tick fill the box and everything paint.
   test::PumpUntil([] { return false; }, 400);
   // The client area: without a window manager Wine draws no frame.
@@ -121,9 +149,39 @@ TEST_P(SettingsDialogTexts, EveryCaptionAndQuickHelpFitsItsControl) {
   RunDialog([](HWND dialog) {
     EXPECT_EQ(test::CutCaptions(dialog), "");
     EXPECT_EQ(CutQuickHelp(dialog), "");
-    OfferScreenshot(dialog, kLanguageCodes[CurrentGuiLanguage]);
+    for (int page = 0; page < kSettingsPageCount; ++page) OfferScreenshot(dialog, kLanguageCodes[CurrentGuiLanguage], page);
     PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
   });
+}
+
+// The measure reaches every page, shown or hidden, and the tabs: a caption
+// made too long on any page, and a tab strip too full for one row, are
+// named.
+TEST(SettingsDialogTextFit, NamesACutOnEveryPageAndTabsPastTheStripsWidth) {
+  test::ResetProgramState();
+  RunDialog([](HWND dialog) {
+    ASSERT_EQ(test::CutCaptions(dialog), "");
+    const int onePerPage[kSettingsPageCount] = {IDC_ACCEPT_TAB, IDC_DICT_ROMANIAN, IDC_FILTER_PROCESSES, IDC_FOLLOW_CURSOR};
+    for (int id : onePerPage) {
+      HWND control = SettingsControl(dialog, id);
+      ASSERT_NE(control, nullptr) << id;
+      wchar_t kept[512];
+      GetWindowTextW(control, kept, 512);
+      SetWindowTextW(control, (std::wstring(kept) + std::wstring(80, L'W')).c_str());
+      EXPECT_EQ(test::CutCaptions(dialog).rfind(std::to_string(id) + " needs ", 0), 0u) << id;
+      SetWindowTextW(control, kept);
+    }
+    HWND tabs = GetDlgItem(dialog, IDC_SETTINGS_TABS);
+    TCITEMW item{};
+    item.mask = TCIF_TEXT;
+    wchar_t more[] = L"One more page with a long name";
+    item.pszText = more;
+    SendMessageW(tabs, TCM_INSERTITEMW, kSettingsPageCount, reinterpret_cast<LPARAM>(&item));
+    SendMessageW(tabs, TCM_INSERTITEMW, kSettingsPageCount, reinterpret_cast<LPARAM>(&item));
+    EXPECT_EQ(test::CutCaptions(dialog).rfind(std::to_string(IDC_SETTINGS_TABS) + " needs ", 0), 0u);
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  test::ResetProgramState();
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLanguages, SettingsDialogTexts,
