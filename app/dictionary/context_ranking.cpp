@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "common/base_letters.h"
+
 namespace ql {
 
 namespace {
@@ -28,7 +30,7 @@ constexpr float kModelWeight = 1.5f;
 constexpr float kModelFrequencyWeight = 0.25f;
 constexpr float kModelRecentWeight = 1.0f;
 constexpr float kRecentPairWeight = 1.0f;
-constexpr float kUnknownLogProb = -7.0f;
+constexpr float kUnknownLogProb = -9.0f;
 
 // exp(-d / kFrequencyScale) for a frequency d below the best candidate's;
 // frequencies are whole numbers, so a table replaces the exponential.
@@ -41,12 +43,32 @@ struct FrequencyWeights {
 };
 const FrequencyWeights g_frequencyWeights;
 
-Char g_candidateText[kContextCandidates][kWordSlotUnits];
+// Beside GetMatches' best, the words the language model expects next that
+// match the typed letters (its prediction lists: up to this many).
+constexpr int kModelCandidates = 2 * kModelPredictions;
+constexpr int kAllCandidates = kContextCandidates + kModelCandidates;
+Char g_candidateText[kAllCandidates][kWordSlotUnits];
 Char* const g_candidates[kContextCandidates] = {
     g_candidateText[0], g_candidateText[1], g_candidateText[2], g_candidateText[3],
     g_candidateText[4], g_candidateText[5], g_candidateText[6], g_candidateText[7],
     g_candidateText[8], g_candidateText[9], g_candidateText[10], g_candidateText[11]};
 static_assert(kContextCandidates == 12);
+
+// Whether word begins with the typed letters as matching sees them: in any
+// case, and without diacritics when withoutDiacritics.
+bool BeginsWith(const Char* word, const Char* typed, bool withoutDiacritics) {
+  for (; *typed != 0; ++word, ++typed) {
+    if (*word == 0) return false;
+    Char a = FoldChar(*word);
+    Char b = FoldChar(*typed);
+    if (withoutDiacritics) {
+      a = FoldChar(BaseLetterOf(a));
+      b = FoldChar(BaseLetterOf(b));
+    }
+    if (a != b) return false;
+  }
+  return true;
+}
 
 }  // namespace
 
@@ -142,12 +164,33 @@ int RankByContext(FreqDictionary& dictionary, const ContextTable* pairs, const W
   const ContextTable::Range following = withPairs ? pairs->Following(context.previous) : ContextTable::Range{};
   const LanguageModel::Context modelContext =
       withModel ? model->ContextOf(context.previous2, context.previous) : LanguageModel::Context{};
+  // The model's likeliest next words that match and are words of the list
+  // (not blocked) join GetMatches' candidates, with their list frequencies.
+  int32_t extraFrequency[kModelCandidates];
+  int matched = n;
+  if (withModel && modelContext.previous >= 0 && n == kContextCandidates) {
+    int32_t ids[kModelCandidates];
+    const int m = model->Candidates(modelContext, ids);
+    const bool withoutDiacritics = dictionary.MatchWithoutDiacritics();
+    for (int j = 0; j < m; ++j) {
+      const Char* text = model->Words().Text(ids[j]);
+      if (!BeginsWith(text, pattern, withoutDiacritics)) continue;
+      const int32_t at = dictionary.Search(text);
+      if (at < 0 || dictionary.IsBlockedAt(at)) continue;
+      const Char* word = dictionary.WordAt(at);
+      bool known = false;
+      for (int i = 0; i < n && !known; ++i) known = StrEqual(g_candidateText[i], word);
+      if (known) continue;
+      extraFrequency[n - matched] = dictionary.FrequencyAt(at);
+      StrCopy(g_candidateText[n++], kWordSlotUnits, word);
+    }
+  }
 
-  float frequency[kContextCandidates];
-  float evidence[kContextCandidates];  // pair counts, or the model's probabilities
-  float recency[kContextCandidates];
-  float recentPair[kContextCandidates];
-  int index[kContextCandidates];  // the candidates kept, by GetMatches' position
+  float frequency[kAllCandidates];
+  float evidence[kAllCandidates];  // pair counts, or the model's probabilities
+  float recency[kAllCandidates];
+  float recentPair[kAllCandidates];
+  int index[kAllCandidates];  // the candidates kept, by their position
   float frequencySum = 0;
   float evidenceSum = 0;
   float recencySum = 0;
@@ -155,11 +198,12 @@ int RankByContext(FreqDictionary& dictionary, const ContextTable* pairs, const W
   const int32_t best = dictionary.MatchFrequency(0);
   int kept = 0;
   for (int i = 0; i < n; ++i) {
-    if (StrEqual(g_candidates[i], pattern)) continue;  // saves nothing
-    const uint32_t hash = WordHash(g_candidates[i]);
+    if (StrEqual(g_candidateText[i], pattern)) continue;  // saves nothing
+    const uint32_t hash = WordHash(g_candidateText[i]);
     // Relative to the best, so that the weight stays within range whatever
     // learning has done to the frequencies; 64 bits, as they may be extreme.
-    const int64_t below = static_cast<int64_t>(best) - dictionary.MatchFrequency(i);
+    const int64_t below =
+        static_cast<int64_t>(best) - (i < matched ? dictionary.MatchFrequency(i) : extraFrequency[i - matched]);
     const int k = kept++;
     index[k] = i;
     frequency[k] = below <= 0 ? 1.0f : (below < kFrequencySteps ? g_frequencyWeights.weight[below] : 0.0f);
@@ -191,14 +235,14 @@ int RankByContext(FreqDictionary& dictionary, const ContextTable* pairs, const W
   }
   const float pairWeight = recentPairSum > 0 ? kRecentPairWeight : 0.0f;
 
-  float score[kContextCandidates];
-  int order[kContextCandidates];
+  float score[kAllCandidates];
+  int order[kAllCandidates];
   for (int k = 0; k < n; ++k) {
     float likely = frequencySum > 0 ? frequencyWeight * frequency[k] / frequencySum : 0.0f;
     if (evidenceWeight > 0) likely += evidenceWeight * evidence[k] / evidenceSum;
     if (recentWeight > 0) likely += recentWeight * recency[k] / recencySum;
     if (pairWeight > 0) likely += pairWeight * recentPair[k] / recentPairSum;
-    const Char* word = g_candidates[index[k]];
+    const Char* word = g_candidateText[index[k]];
     const int32_t missing = StrLen(word) - prefix;
     // A typed letter the word has in another case or with a diacritic: one
     // key more that accepting saves.
@@ -214,7 +258,7 @@ int RankByContext(FreqDictionary& dictionary, const ContextTable* pairs, const W
     order[pos] = k;
   }
   const int out = n < maxCount ? n : (maxCount < 0 ? 0 : maxCount);
-  for (int i = 0; i < out; ++i) StrCopy(slots[i], kWordSlotUnits, g_candidates[index[order[i]]]);
+  for (int i = 0; i < out; ++i) StrCopy(slots[i], kWordSlotUnits, g_candidateText[index[order[i]]]);
   return out;
 }
 

@@ -128,6 +128,35 @@ TEST_F(ContextRankingTest, ARecentlyUsedWordRisesAndFadesWithAge) {
   EXPECT_EQ(Ranked(u"the"), (std::vector<std::u16string>{u"there", u"these", u"then"}));
 }
 
+TEST_F(ContextRankingTest, TheModelsExpectedNextWordJoinsTheCandidatesBeyondTheCommonestMatches) {
+  // Twelve commoner words begin with "st"; the model expects "stumble"
+  // after "might", which frequency alone would never reach.
+  std::vector<ListEntry> words = {{u"might", 100}, {u"stumble", 10}, {u"stumbles", 9}};
+  for (int i = 0; i < 14; ++i) words.push_back({u"st" + std::u16string(1, static_cast<char16_t>(u'a' + i)) + u"rt", 90 - i});
+  SetList(u"en.bin", words);
+  dictionary = std::make_unique<FreqDictionary>(9, 0);
+  tools::ModelReport report;
+  std::string error;
+  os.SetFile(InFolder(u"en_lm.bin"),
+             tools::CompileModel("\\data\\\n\\1-grams:\n-2\tmight\t-1\n-4\tstumble\n-4\tstumbles\n-3\tstart\n"
+                                 "\\2-grams:\n-0.3\tmight stumble\n\\end\\\n",
+                                 0, &report, &error));
+  LanguageModel model;
+  ASSERT_TRUE(model.Load(InFolder(u"en_lm.bin").c_str())) << error;
+  dictionary->SetPattern(u"st");
+  Char buf[3][50];
+  Char* bufs[3] = {buf[0], buf[1], buf[2]};
+  ASSERT_EQ(RankByContext(*dictionary, nullptr, context, bufs, 3, &model), 3);
+  EXPECT_NE(std::u16string(buf[0]), u"stumble");
+  context.previous = H(u"might");
+  ASSERT_EQ(RankByContext(*dictionary, nullptr, context, bufs, 3, &model), 3);
+  EXPECT_EQ(std::u16string(buf[0]), u"stumble");
+  // Not a word the user may be offered once blocked.
+  dictionary->Block(u"stumble");
+  ASSERT_EQ(RankByContext(*dictionary, nullptr, context, bufs, 3, &model), 3);
+  for (const Char* w : bufs) EXPECT_NE(std::u16string(w), u"stumble");
+}
+
 TEST_F(ContextRankingTest, TiesFallBackToFrequency) {
   // Same length and no context: frequency order, as GetMatches gives it.
   EXPECT_EQ(Ranked(u"bea"), Matches(*dictionary, u"bea"));
