@@ -15,7 +15,8 @@ from quillo_e2e import PATIENCE, Program, QuilloTestCase, windows_path
 from test_completion import read_word_list, suggestions
 
 VERSION = "1.38.002"
-PROGRAM_FILES = {"Quillo.exe", "tapwatch.dll", "en.bin", "en_ctx.bin", "ro.bin", "wordlist_credits.txt",
+PROGRAM_FILES = {"Quillo.exe", "tapwatch.dll", "en.bin", "en_ctx.bin", "en_lm.bin", "ro.bin", "de.bin", "fr.bin",
+                 "it.bin", "wordlist_credits.txt",
                  "ql_lang_ro.txt", "ql_lang_en.txt", "ql_lang_it.txt", "ql_lang_de.txt", "ql_lang_fr.txt"}
 UNINSTALLER = "uninstall.exe"
 
@@ -332,7 +333,8 @@ class InstallAndUninstall(QuilloTestCase):
 
     def test_an_uninstall_that_asks_removes_the_users_files_when_told_to(self):
         location, folder = self.install("/LANG=1033")
-        user_files = ["config.dat", "en_cst.bin", "ro_cst.bin", "custom_words.txt", "expand.bin", "config.dat.tmp"]
+        user_files = ["config.dat", "en_cst.bin", "ro_cst.bin", "de_cst.bin", "fr_cst.bin", "it_cst.bin",
+                      "en_blocked.txt", "it_blocked.txt", "custom_words.txt", "expand.bin", "config.dat.tmp"]
         for name in user_files + ["notes.txt"]:
             with open(os.path.join(folder, name), "wb") as f:
                 f.write(b"x")
