@@ -141,7 +141,7 @@ class Completion(QuilloTestCase):
 
     def test_suggest_by_context_offers_the_word_that_follows_the_previous_one(self):
         # By frequency alone "sta" offers "stay" first; after "united" the
-        # word-pair table built from the corpus puts "states" first.
+        # language model puts "states" first.
         self.assertNotEqual(suggestions(self.words, "sta", 1), ["states"])
         self.assertIn("states", self.words)
         _, target = self.start({"SuggestByContext": 1})
