@@ -80,6 +80,14 @@ std::string Detokenize(const std::string& line) {
   return out;
 }
 
+// A word as the text's words are kept: folded A-Z (a list may keep its
+// words' written case; the typed capital is kept when accepting anyway).
+std::u16string Folded(const Char* word) {
+  std::u16string w(word);
+  for (Char& c : w) c = FoldChar(c);
+  return w;
+}
+
 struct Word {
   std::u16string text;     // folded A-Z, as the engine sees it
   bool blankAfter = false;  // a blank follows it
@@ -126,16 +134,15 @@ std::vector<Word> SplitWords(const std::u16string& line, FreqDictionary& d) {
   return words;
 }
 
-std::vector<Line> ReadText(const std::string& path, FreqDictionary& d, size_t firstLine = 0, size_t maxLines = 0) {
+std::vector<Line> ReadText(const std::string& path, FreqDictionary& d, bool tokenized, size_t maxLines = 0) {
   std::ifstream in(path, std::ios::binary);
   std::vector<Line> lines;
   std::string text;
-  for (size_t n = 0; std::getline(in, text); ++n) {
-    if (n < firstLine) continue;
+  while (std::getline(in, text)) {
     if (maxLines != 0 && lines.size() >= maxLines) break;
     if (!text.empty() && text.back() == '\r') text.pop_back();
     std::u16string u;
-    Utf8ToUtf16(Detokenize(text), &u);
+    Utf8ToUtf16(tokenized ? Detokenize(text) : text, &u);
     Line line;
     line.words = SplitWords(u, d);
     line.keys = u.size() + 1;
@@ -166,6 +173,7 @@ struct Language {
   std::string pairs;     // its word-pair table, or empty
   std::string heldout;   // the held-out text
   std::string other;     // other texts of the corpus, for learning
+  bool tokenized;        // the corpus's tokens stand between blanks
 };
 
 class Simulation {
@@ -194,7 +202,7 @@ class Simulation {
           const int n = model_ != nullptr ? PredictNextWordsByModel(d, *model_, context, slots, 3)
                                           : PredictNextWordsFrom(d, pairs_, context, slots, 3);
           for (int i = 0; i < n && !done; ++i) {
-            if (w.text != slots[i]) continue;
+            if (w.text != Folded(slots[i])) continue;
             // Down i times and Tab; a blank the text lacks is taken back.
             const int cost = i + 1 + (w.blankAfter ? 0 : 1);
             if (cost < full) {
@@ -211,7 +219,7 @@ class Simulation {
           const int n = run.byContext ? RankByContext(d, pairs_, context, slots, 3, model_) : d.GetMatches(slots, 3);
           int at = -1;
           for (int i = 0; i < n; ++i) {
-            if (w.text == slots[i]) at = i;
+            if (w.text == Folded(slots[i])) at = i;
           }
           if (at < 0) continue;
           const int cost = typed + at + 1;
@@ -280,7 +288,7 @@ int Report(const Language& language, FilePlatform& os) {
   const bool withModel = !language.model.empty() && model.Load(U16(language.model).c_str());
   auto fresh = [&language] { return std::make_unique<FreqDictionary>(language.id, 0); };
   auto reader = fresh();
-  const std::vector<Line> lines = ReadText(language.heldout, *reader);
+  const std::vector<Line> lines = ReadText(language.heldout, *reader, language.tokenized);
   size_t words = 0;
   for (const Line& l : lines) words += l.words.size();
   std::printf("%s: held-out text %zu lines, %zu words; ", language.name, lines.size(), words);
@@ -311,7 +319,7 @@ int Report(const Language& language, FilePlatform& os) {
   // corpus were typed first (with learning on throughout).
   if (std::filesystem::exists(language.other)) {
     auto otherReader = fresh();
-    const std::vector<Line> other = ReadText(language.other, *otherReader, 0, 4000);
+    const std::vector<Line> other = ReadText(language.other, *otherReader, language.tokenized, 4000);
     double result[3];
     for (int mode = 0; mode < 3; ++mode) {
       auto d = fresh();
@@ -332,8 +340,8 @@ int Main(int argc, char** argv) {
   const std::string only = argc > 1 ? argv[1] : "";
   const Language languages[] = {
       {"en", 9, QL_SAVINGS_EN_BIN, QL_SAVINGS_EN_MODEL, QL_SAVINGS_EN_PAIRS, QL_SAVINGS_EN_HELDOUT,
-       QL_SAVINGS_EN_OTHER},
-      {"ro", 24, QL_SAVINGS_RO_BIN, "", QL_SAVINGS_RO_PAIRS, QL_SAVINGS_RO_HELDOUT, QL_SAVINGS_RO_OTHER},
+       QL_SAVINGS_EN_OTHER, true},
+      {"ro", 24, QL_SAVINGS_RO_BIN, "", QL_SAVINGS_RO_PAIRS, QL_SAVINGS_RO_HELDOUT, QL_SAVINGS_RO_OTHER, false},
   };
   FilePlatform os;
   for (const Language& l : languages) {
