@@ -1,7 +1,9 @@
-// context_compiler CORPUS.txt OUTPUT.bin
+// context_compiler CORPUS.txt OUTPUT.bin [MINCOUNT]
 // Compiles the word-pair table from a corpus text: one sentence a line,
-// tokens between blanks. Only pairs seen at least twice are kept.
+// tokens between blanks. Only pairs seen at least MINCOUNT times (2 unless
+// given) are kept.
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -9,8 +11,13 @@
 #include "context_source.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s CORPUS.txt OUTPUT.bin\n", argv[0]);
+  if (argc != 3 && argc != 4) {
+    std::fprintf(stderr, "usage: %s CORPUS.txt OUTPUT.bin [MINCOUNT]\n", argv[0]);
+    return 2;
+  }
+  const int minCount = argc == 4 ? std::atoi(argv[3]) : 2;
+  if (minCount < 1) {
+    std::fprintf(stderr, "%s: the least count must be 1 or more\n", argv[3]);
     return 2;
   }
   const std::string input = argv[1];
@@ -23,9 +30,9 @@ int main(int argc, char** argv) {
   std::ostringstream text;
   text << in.rdbuf();
   size_t pairs = 0;
-  const std::vector<uint8_t> bytes = ql::tools::CompileWordPairs(text.str(), 2, &pairs);
+  const std::vector<uint8_t> bytes = ql::tools::CompileWordPairs(text.str(), minCount, &pairs);
   if (pairs == 0) {
-    std::fprintf(stderr, "%s: no word pair is seen twice\n", input.c_str());
+    std::fprintf(stderr, "%s: no word pair is seen often enough\n", input.c_str());
     return 1;
   }
   // Written beside the target and renamed, so an interrupted build never
