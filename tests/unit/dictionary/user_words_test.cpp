@@ -1,0 +1,149 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dictionary/user_words.h"
+#include "dictionary_test_support.h"
+#include "support/shipped_packs.h"
+
+namespace ql::test {
+namespace {
+
+using Words = std::vector<std::u16string>;
+
+class UserWordsTest : public DictionaryTest {
+ protected:
+  void SetUp() override {
+    InstallShippedPacks(os, QL_LANG_PACK_DIR, kFolder);
+    LoadLanguagePacks(kGuiEnglish);
+    SetList(u"en.bin", {{u"tea", 90}, {u"teach", 80}, {u"team", 100}, {u"tear", 70}, {u"tease", 60}});
+    // Learned: "team" up, "tear" down, "teapot" new; "tealight" is a custom word.
+    SetList(u"en_cst.bin",
+            {{u"tea", 90}, {u"teach", 80}, {u"team", 105}, {u"teapot", 3}, {u"tear", 65}, {u"tease", 60}});
+    SetCustomWords({u";a comment", u"Tealight,2", u"", u"zebra,3"});
+  }
+  void TearDown() override { DestroyLanguagePacks(); }
+
+  std::unique_ptr<UserWordsSession> Open(FreqDictionary& d) {
+    auto files = std::make_shared<UserWordFiles>();
+    files->language = d.GetLanguage();
+    files->learnMode = d.LearnMode();
+    ReadUserWordFiles(files.get());
+    return std::make_unique<UserWordsSession>(d, files);
+  }
+  static std::u16string Describe(const UserWord& w) {
+    switch (w.source) {
+      case UserWordSource::kLearned:
+        return w.text + (w.newWord ? u" new " : u" learned ") + U16(std::to_string(w.change));
+      case UserWordSource::kCustom:
+        return w.text + u" custom " + U16(std::to_string(w.level));
+      case UserWordSource::kBlocked:
+        return w.text + u" blocked";
+    }
+    return u"";
+  }
+  static Words Shown(const UserWordsSession& s) {
+    Words out;
+    for (int32_t i : s.Shown()) out.push_back(Describe(s.Rows()[static_cast<size_t>(i)]));
+    return out;
+  }
+  int32_t Row(const UserWordsSession& s, const std::u16string& text, UserWordSource source) {
+    for (size_t i = 0; i < s.Rows().size(); ++i) {
+      if (s.Rows()[i].text == text && s.Rows()[i].source == source) return static_cast<int32_t>(i);
+    }
+    return -1;
+  }
+};
+
+TEST_F(UserWordsTest, ListsLearnedChangesCustomAndBlockedWordsWithLearningOnOrOff) {
+  for (int learn : {1, 0}) {
+    SCOPED_TRACE(learn);
+    FreqDictionary d(9, learn);
+    d.Block(u"tease");
+    auto s = Open(d);
+    // With learning off the learned copy's file is read; the same rows.
+    EXPECT_EQ(Shown(*s), (Words{u"tealight custom 2", u"team learned 5", u"teapot new 3", u"tear learned -5",
+                                u"tease blocked", u"zebra custom 3"}));
+    s->Search(u"EA");  // capitals aside
+    EXPECT_EQ(Shown(*s).size(), 5u);
+    s->Search(u"tea");
+    EXPECT_EQ(Shown(*s).size(), 5u);
+    s->Search(u"zeb");
+    EXPECT_EQ(Shown(*s), Words{u"zebra custom 3"});
+    s->Search(u"");
+    EXPECT_EQ(Shown(*s).size(), 6u);
+    d.Unblock(u"tease");
+  }
+}
+
+TEST_F(UserWordsTest, RemovingALearnedChangeRestoresTheBaseFrequency) {
+  FreqDictionary d(9, 1);
+  auto s = Open(d);
+  EXPECT_TRUE(s->RemoveLearnedChange(Row(*s, u"team", UserWordSource::kLearned)));
+  EXPECT_EQ(d.GetFrequency(u"team"), 100);
+  EXPECT_TRUE(s->RemoveLearnedChange(Row(*s, u"teapot", UserWordSource::kLearned)));
+  EXPECT_EQ(d.Search(u"teapot"), -1);  // not in the base list: gone
+  EXPECT_FALSE(s->RemoveLearnedChange(Row(*s, u"zebra", UserWordSource::kCustom)));
+  EXPECT_EQ(Shown(*s), (Words{u"tealight custom 2", u"tear learned -5", u"zebra custom 3"}));
+  // Learning off: the learned copy's file is rewritten without the change.
+  FreqDictionary off(9, 0);
+  auto t = Open(off);
+  EXPECT_TRUE(t->RemoveLearnedChange(Row(*t, u"tear", UserWordSource::kLearned)));
+  const std::vector<ListEntry> copy = ReadList(u"en_cst.bin");
+  ASSERT_EQ(copy.size(), 6u);
+  EXPECT_EQ(copy[4].word, u"tear");
+  EXPECT_EQ(copy[4].frequency, 70);
+  EXPECT_EQ(copy[2].frequency, 105);  // the others as they were
+}
+
+TEST_F(UserWordsTest, DeletingACustomWordKeepsEveryOtherByteOfTheFile) {
+  // LF-only and CR LF lines, a comment, an empty line: all kept as they are.
+  std::u16string text = u"\uFEFF;keep me\r\nTealight,2\r\nzebra,3\n\r\nyak,1";
+  os.SetFile(InFolder(u"custom_words.txt"), Utf16Bytes(text));
+  FreqDictionary d(9, 0);
+  ASSERT_GT(d.GetFrequency(u"zebra"), 0);
+  auto s = Open(d);
+  EXPECT_TRUE(s->DeleteCustomWord(Row(*s, u"zebra", UserWordSource::kCustom)));
+  EXPECT_EQ(Utf16Text(os.File(InFolder(u"custom_words.txt"))), u"\uFEFF;keep me\r\nTealight,2\r\n\r\nyak,1");
+  EXPECT_EQ(d.Search(u"zebra"), -1);  // gone from the suggestions at once
+  EXPECT_TRUE(s->DeleteCustomWord(Row(*s, u"yak", UserWordSource::kCustom)));  // the last line, without a line end
+  EXPECT_EQ(Utf16Text(os.File(InFolder(u"custom_words.txt"))), u"\uFEFF;keep me\r\nTealight,2\r\n\r\n");
+  EXPECT_FALSE(os.HasFile(InFolder(u"custom_words.txt.tmp")));
+}
+
+TEST_F(UserWordsTest, BlockingAndUnblockingFromTheWindowApplyAtOnceAndAreSaved) {
+  FreqDictionary d(9, 0);
+  auto s = Open(d);
+  EXPECT_TRUE(s->Block(u"team"));
+  EXPECT_EQ(Matches(d, u"te"), (Words{u"tealight", u"tea", u"teach"}));
+  EXPECT_NE(Utf16Text(os.File(InFolder(u"en_blocked.txt"))).find(u"\r\nteam\r\n"), std::u16string::npos);
+  EXPECT_GE(Row(*s, u"team", UserWordSource::kBlocked), 0);
+  EXPECT_TRUE(s->Unblock(u"team"));
+  EXPECT_EQ(Matches(d, u"te")[0], u"team");
+  EXPECT_EQ(Utf16Text(os.File(InFolder(u"en_blocked.txt"))).find(u"team"), std::u16string::npos);
+}
+
+TEST_F(UserWordsTest, ForgettingEverythingLearnedKeepsTheOldCopyAsANumberedBackup) {
+  os.SetFile(InFolder(u"en_cst.bin.bak"), {1, 2, 3});  // an earlier backup
+  const std::vector<uint8_t> learned = os.File(InFolder(u"en_cst.bin"));
+  {
+    FreqDictionary d(9, 1);
+    auto s = Open(d);
+    EXPECT_EQ(s->LearnedCopyAsideName(), InFolder(u"en_cst.bin.2.bak"));
+    s->ForgetEverythingLearned();
+    EXPECT_EQ(d.GetFrequency(u"team"), 100);
+    EXPECT_EQ(d.Search(u"teapot"), -1);
+    EXPECT_GT(d.GetFrequency(u"zebra"), 0);  // custom words stay
+    EXPECT_EQ(Shown(*s), (Words{u"tealight custom 2", u"zebra custom 3"}));
+    EXPECT_EQ(os.File(InFolder(u"en_cst.bin.2.bak")), learned);
+    EXPECT_EQ(os.File(InFolder(u"en_cst.bin.bak")), (std::vector<uint8_t>{1, 2, 3}));
+  }
+  // What learning saves at the end is the base list with the custom words.
+  std::vector<ListEntry> saved = ReadList(u"en_cst.bin");
+  EXPECT_EQ(saved.size(), 7u);
+}
+
+}  // namespace
+}  // namespace ql::test
