@@ -27,6 +27,7 @@
 #define IDD_SETTINGS_PAGE_DICTIONARY 10256
 #define IDD_SETTINGS_PAGE_FILTERS 10257
 #define IDD_SETTINGS_PAGE_APPEARANCE 10258
+#define IDD_WORDS 152
 
 // Commands of the class menu, the accelerators and the Application Menu.
 #define IDM_ABOUT 104
@@ -39,6 +40,7 @@
 #define IDM_TOGGLE_LEARN 20106
 #define IDM_START_WITH_WINDOWS 20107
 #define IDM_ADD_WORD 20108
+#define IDM_MANAGE_WORDS 20200
 #define IDM_FONT_SIZE_1 20109
 #define IDM_FONT_SIZE_4 20112
 #define IDM_DELAY_200 20113
@@ -136,3 +138,13 @@
 #define IDC_PATTERN_PROMPT 1069
 #define IDC_PATTERN_LIMIT 1070
 #define IDC_EXPANSION_PROMPT 1071
+
+// The words window (152): each button's and label's id is its text id.
+#define IDC_WORDS_SEARCH_LABEL 10172
+#define IDC_WORDS_BLOCK 10179
+#define IDC_WORDS_UNBLOCK 10184
+#define IDC_WORDS_UNLEARN 10185
+#define IDC_WORDS_DELETE_CUSTOM 10186
+#define IDC_WORDS_FORGET 10187
+#define IDC_WORDS_SEARCH 1090
+#define IDC_WORDS_LIST 1091

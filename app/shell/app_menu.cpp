@@ -77,6 +77,7 @@ void BuildApplicationMenu(const MenuState& state, AppMenu* menu) {
   m.Separator();
   m.Item(IDM_START_WITH_WINDOWS, IDM_START_WITH_WINDOWS, state.startWithWindows);
   m.Item(IDM_ADD_WORD, IDM_ADD_WORD);
+  m.Item(IDM_MANAGE_WORDS, 10170);
   m.Item(IDM_SETTINGS, IDM_SETTINGS);
   m.Item(IDM_CONFIGURE_EXPANDER, kConfigureExpanderText);
   m.Separator();

@@ -12,7 +12,7 @@ namespace ql {
 // User-interface language commands run from 55000 to 55030.
 inline constexpr int32_t kMaxGuiLanguageItems = 31;
 // Twenty-one top-level entries and the items of the four submenus.
-inline constexpr int32_t kAppMenuCapacity = 21 + 2 + kMaxGuiLanguageItems + 4 + 6;
+inline constexpr int32_t kAppMenuCapacity = 22 + 2 + kMaxGuiLanguageItems + 4 + 6;
 
 enum class MenuEntryKind : uint8_t { kItem, kSeparator, kSubmenu };
 

@@ -60,6 +60,9 @@ bool RunMenuCommand(int32_t command, const ShellActions& actions) {
     case IDM_ADD_WORD:
       Call(actions.showAddWordDialog);
       return true;
+    case IDM_MANAGE_WORDS:
+      Call(actions.showWordsDialog);
+      return true;
     case IDM_CONFIGURE_EXPANDER:
       Call(actions.showExpanderConfig);
       return true;

@@ -20,6 +20,7 @@ struct ShellActions {
   void (*showSettingsDialog)() = nullptr;
   void (*openUserGuide)() = nullptr;
   void (*showAddWordDialog)() = nullptr;
+  void (*showWordsDialog)() = nullptr;
   void (*showExpanderConfig)() = nullptr;
 };
 

@@ -2,6 +2,7 @@
 
 #include "common/win32/program_handles.h"
 #include "dictionary/win32/add_word_dialog.h"
+#include "dictionary/win32/words_dialog.h"
 #include "i18n/language_packs.h"
 #include "shell/menu_commands.h"
 #include "shell/win32/apply_settings.h"
@@ -28,6 +29,8 @@ void CreateStartWithWindows() { AddStartWithWindows(); }
 
 void ShowAddWord() { ShowAddWordDialog(); }
 
+void ShowWords() { ShowWordsDialog(MainWindow); }
+
 void ShowExpander() { ShowExpanderConfigDialog(MainWindow); }
 
 ShellActions ProgramActions() {
@@ -41,6 +44,7 @@ ShellActions ProgramActions() {
   actions.showSettingsDialog = ShowSettings;
   actions.openUserGuide = OpenUserGuide;
   actions.showAddWordDialog = ShowAddWord;
+  actions.showWordsDialog = ShowWords;
   actions.showExpanderConfig = ShowExpander;
   return actions;
 }

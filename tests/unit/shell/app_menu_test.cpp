@@ -66,6 +66,7 @@ TEST(ApplicationMenu, HoldsEveryItemInOrderForTheDefaultState) {
       "---",
       "20107 #20107",
       "20108 #20108",
+      "20200 #10170",
       "20104 #20104",
       "20119 #10100",
       "---",
@@ -111,9 +112,9 @@ TEST(ApplicationMenu, ShowsTheOtherStateOfEverySwitchAndChecksTheChosenValues) {
   EXPECT_EQ(lines[13], "20106 #10009");
   EXPECT_EQ(lines[14], "20170 #10073 [x]");
   EXPECT_EQ(lines[16], "20107 #20107 [x]");
-  EXPECT_EQ(lines[22], "  20109 #20109 [x]");
-  EXPECT_EQ(lines[24], "  20111 #20111");
-  EXPECT_EQ(lines[32], "  20118 #10107 [x]");
+  EXPECT_EQ(lines[23], "  20109 #20109 [x]");
+  EXPECT_EQ(lines[25], "  20111 #20111");
+  EXPECT_EQ(lines[33], "  20118 #10107 [x]");
 }
 
 TEST(ApplicationMenu, ValuesOutsideTheMenusSetsCheckNothing) {

@@ -28,6 +28,7 @@ ShellActions RecordingActions() {
   a.showSettingsDialog = [] { calls.push_back("settings dialog"); };
   a.openUserGuide = [] { calls.push_back("user guide"); };
   a.showAddWordDialog = [] { calls.push_back("add word"); };
+  a.showWordsDialog = [] { calls.push_back("words window"); };
   a.showExpanderConfig = [] { calls.push_back("expander"); };
   return a;
 }
@@ -107,7 +108,7 @@ TEST_F(MenuCommandTest, StartWithWindowsFlipsTheRunValue) {
 TEST_F(MenuCommandTest, DialogAndProgramCommandsOnlyOpenWhatTheyName) {
   const std::pair<int32_t, std::string> cases[] = {
       {104, "about"},      {105, "end"},      {20104, "settings dialog"}, {20105, "user guide"},
-      {20108, "add word"}, {20119, "expander"},
+      {20108, "add word"}, {20119, "expander"}, {20200, "words window"},
   };
   for (const auto& [command, call] : cases) {
     calls.clear();
@@ -128,7 +129,7 @@ TEST_F(MenuCommandTest, UnknownCommandsAreIgnored) {
 
 TEST_F(MenuCommandTest, MissingOperationsDoNothingButTheSettingIsStillStored) {
   ShellActions none;
-  for (int32_t command : {104, 105, 20101, 20104, 20105, 20107, 20108, 20119}) RunMenuCommand(command, none);
+  for (int32_t command : {104, 105, 20101, 20104, 20105, 20107, 20108, 20119, 20200}) RunMenuCommand(command, none);
   EXPECT_EQ(Settings().GetInt(u"ApplicationEnabled", -1), 0);
   EXPECT_EQ(Settings().IntEntryCount(), 1);
 }
