@@ -72,23 +72,23 @@ class ApplicationMenuTest : public ::testing::Test {
 
 TEST_F(ApplicationMenuTest, HoldsTheItemsInOrderWithTextsOfTheCurrentPack) {
   const std::vector<Item> menu = CurrentMenu();
-  ASSERT_EQ(menu.size(), 21u);
+  ASSERT_EQ(menu.size(), 22u);
   const std::vector<std::pair<UINT, int32_t>> plain = {
       {0, 0}, {20101, 10006}, {20106, 10008}, {20170, 10073}, {20107, 20107}, {20108, 20108}, {20104, 20104},
-      {20105, 20105}, {104, 104}, {105, 105}};
-  const int separators[] = {1, 3, 5, 8, 13, 16, 18};
+      {20200, 10170}, {20105, 20105}, {104, 104}, {105, 105}};
+  const int separators[] = {1, 3, 5, 8, 14, 17, 19};
   for (int i : separators) EXPECT_TRUE(menu[i].separator) << i;
   const std::pair<int, std::pair<UINT, int32_t>> items[] = {
       {0, {20101, 10006}},  {6, {20106, 10008}},  {7, {20170, 10073}}, {9, {20107, 20107}}, {10, {20108, 20108}},
-      {11, {20104, 20104}}, {17, {20105, 20105}}, {19, {104, 104}},    {20, {105, 105}}};
+      {11, {20200, 10170}}, {12, {20104, 20104}}, {18, {20105, 20105}}, {20, {104, 104}}, {21, {105, 105}}};
   for (const auto& [index, item] : items) {
     EXPECT_EQ(menu[index].id, item.first) << index;
     EXPECT_EQ(menu[index].text, Text(item.second)) << index;
     EXPECT_NE(menu[index].text, u"<unknown value>") << index;
     EXPECT_TRUE(menu[index].submenu.empty()) << index;
   }
-  EXPECT_EQ(menu[12].id, 20119u);
-  EXPECT_EQ(menu[12].text, Text(10100));
+  EXPECT_EQ(menu[13].id, 20119u);
+  EXPECT_EQ(menu[13].text, Text(10100));
 
   EXPECT_EQ(menu[2].text, Text(10043));
   ASSERT_EQ(menu[2].submenu.size(), 2u);
@@ -104,19 +104,19 @@ TEST_F(ApplicationMenuTest, HoldsTheItemsInOrderWithTextsOfTheCurrentPack) {
     EXPECT_EQ(menu[4].submenu[i].text, std::u16string(LanguagePacks[i].LanguageName));
   }
 
-  EXPECT_EQ(menu[14].text, Text(10046));
-  ASSERT_EQ(menu[14].submenu.size(), 4u);
+  EXPECT_EQ(menu[15].text, Text(10046));
+  ASSERT_EQ(menu[15].submenu.size(), 4u);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(menu[14].submenu[i].id, 20109u + i);
-    EXPECT_EQ(menu[14].submenu[i].text, Text(20109 + i));
+    EXPECT_EQ(menu[15].submenu[i].id, 20109u + i);
+    EXPECT_EQ(menu[15].submenu[i].text, Text(20109 + i));
   }
 
-  EXPECT_EQ(menu[15].text, Text(10101));
-  ASSERT_EQ(menu[15].submenu.size(), 6u);
+  EXPECT_EQ(menu[16].text, Text(10101));
+  ASSERT_EQ(menu[16].submenu.size(), 6u);
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(menu[15].submenu[i].id, 20113u + i);
-    EXPECT_EQ(menu[15].submenu[i].text, Text(10102 + i));
-    const std::u16string& delay = menu[15].submenu[i].text;
+    EXPECT_EQ(menu[16].submenu[i].id, 20113u + i);
+    EXPECT_EQ(menu[16].submenu[i].text, Text(10102 + i));
+    const std::u16string& delay = menu[16].submenu[i].text;
     EXPECT_EQ(std::wstring(delay.begin(), delay.end()), std::to_wstring(200 + 100 * i) + L" ms") << i;
   }
 }
@@ -175,10 +175,10 @@ TEST_F(ApplicationMenuTest, ChoosingAnInterfaceLanguageRebuildsTheMenuInIt) {
     CurrentGuiLanguage = kGuiGerman;
     return items;
   }();
-  EXPECT_EQ(menu[12].text, std::u16string(LanguagePacks[kGuiGerman].FindText(10100)));
-  EXPECT_NE(menu[12].text, englishMenu[12].text);
-  EXPECT_EQ(menu[15].text, std::u16string(LanguagePacks[kGuiGerman].FindText(10101)));
-  EXPECT_NE(menu[15].text, englishMenu[15].text);
+  EXPECT_EQ(menu[13].text, std::u16string(LanguagePacks[kGuiGerman].FindText(10100)));
+  EXPECT_NE(menu[13].text, englishMenu[13].text);
+  EXPECT_EQ(menu[16].text, std::u16string(LanguagePacks[kGuiGerman].FindText(10101)));
+  EXPECT_NE(menu[16].text, englishMenu[16].text);
 }
 
 TEST_F(ApplicationMenuTest, StartWithWindowsIsCheckedByTheRunValueAndFlipsIt) {
@@ -219,8 +219,8 @@ int TrayNotice(LPARAM mouseMessage) {
 }
 
 TEST_F(ApplicationMenuTest, EitherButtonReleaseOnTheIconTracksTheMenuAndNothingElseDoes) {
-  EXPECT_EQ(TrayNotice(WM_LBUTTONUP), 21);
-  EXPECT_EQ(TrayNotice(WM_RBUTTONUP), 21);
+  EXPECT_EQ(TrayNotice(WM_LBUTTONUP), 22);
+  EXPECT_EQ(TrayNotice(WM_RBUTTONUP), 22);
   for (LPARAM other : {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MOUSEMOVE,
                        WM_MBUTTONUP, WM_CONTEXTMENU}) {
     EXPECT_EQ(TrayNotice(other), -1) << other;
