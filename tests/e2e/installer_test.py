@@ -15,8 +15,8 @@ from quillo_e2e import PATIENCE, Program, QuilloTestCase, windows_path
 from test_completion import read_word_list, suggestions
 
 VERSION = "1.38.002"
-PROGRAM_FILES = {"Quillo.exe", "tapwatch.dll", "en.bin", "en_ctx.bin", "en_lm.bin", "ro.bin", "de.bin", "fr.bin",
-                 "it.bin", "wordlist_credits.txt",
+PROGRAM_FILES = {"Quillo.exe", "tapwatch.dll", "en.bin", "en_ctx.bin", "en_lm.bin", "ro.bin", "ro_ctx.bin", "de.bin",
+                 "fr.bin", "it.bin", "wordlist_credits.txt",
                  "ql_lang_ro.txt", "ql_lang_en.txt", "ql_lang_it.txt", "ql_lang_de.txt", "ql_lang_fr.txt"}
 UNINSTALLER = "uninstall.exe"
 
