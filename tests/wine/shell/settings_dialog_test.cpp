@@ -574,8 +574,8 @@ void PressKey(HWND dialog, UINT message, WPARAM key, bool ctrl, bool shift, bool
   SetKeyboardState(keys);
 }
 
-TEST_F(SettingsDialogTest, CtrlTabWalksThePagesAndTabGoesFromTheTabsThroughThePageToTheButtons) {
-  RunDialog([](HWND dialog) {
+TEST_F(SettingsDialogTest, CtrlTabWalksThePagesTabGoesFromTheTabsThroughThePageToTheButtonsAndEnterIsOk) {
+  const INT_PTR result = RunDialog([](HWND dialog) {
     HWND tabs = GetDlgItem(dialog, IDC_SETTINGS_TABS);
     EXPECT_EQ(GetFocus(), tabs);
     struct Step {
@@ -610,8 +610,14 @@ TEST_F(SettingsDialogTest, CtrlTabWalksThePagesAndTabGoesFromTheTabsThroughThePa
     EXPECT_EQ(GetFocus(), GetDlgItem(dialog, IDC_SETTINGS_HELP));
     PressKey(dialog, WM_KEYDOWN, VK_TAB, false, false);
     EXPECT_EQ(GetFocus(), tabs);
-    Click(dialog, IDCANCEL);
+
+    // Enter on a page presses the dialog's default button.
+    SelectSettingsPage(dialog, 3);
+    SetFocus(Item(dialog, 1006));
+    PressKey(dialog, WM_KEYDOWN, VK_RETURN, false, false);
+    if (IsWindowVisible(dialog)) Click(dialog, IDCANCEL);  // Enter failed: close all the same
   });
+  EXPECT_EQ(result, IDOK);
 }
 
 TEST_F(SettingsDialogTest, AccessKeysReachTheControlsOfThePageThatShowsOnly) {
