@@ -55,7 +55,8 @@ struct Fixture {
   FilePlatform os;
   std::string enFolder;    // holds the built en.bin
   std::string fullFolder;  // holds the 100,000-entry list as en.bin
-  std::string fullList;
+  std::string fullList;   // as the compiler writes it
+  std::string plainList;  // the same without the folded order
 
   std::filesystem::path root = std::filesystem::temp_directory_path() / "ql_dictionary_bench";
 
@@ -79,10 +80,14 @@ struct Fixture {
       if (entries.size() == static_cast<size_t>(DictionaryCapacity)) break;
       if (present.insert(e.word).second) entries.push_back(std::move(e));
     }
-    const std::vector<uint8_t> bytes = tools::EncodeWordList(std::move(entries));
+    const std::vector<uint8_t> plain = tools::EncodeWordList(entries);
+    const std::vector<uint8_t> bytes = tools::EncodeBaseList(std::move(entries));
     fullList = fullFolder + "en.bin";
+    plainList = (root / "full100k_plain.bin").string();
     std::ofstream(fullList, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
                                                     static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(plainList, std::ios::binary).write(reinterpret_cast<const char*>(plain.data()),
+                                                     static_cast<std::streamsize>(plain.size()));
     // No custom words: the lists are measured as they are.
     for (const std::string& folder : {enFolder, fullFolder}) {
       std::ofstream(folder + "custom_words.txt", std::ios::binary).write("\xFF\xFE", 2);
@@ -344,34 +349,49 @@ void BM_LoadContextTable(benchmark::State& state) {
 void BM_ExchangeSort_English(benchmark::State& state) { ExchangeSortAllPrefixes(state, TheFixture().enFolder); }
 void BM_ExchangeSort_Full100k(benchmark::State& state) { ExchangeSortAllPrefixes(state, TheFixture().fullFolder); }
 
-// Load (read, fold, check order, sort when needed, build the index) of the
-// 100,000-entry file, against reading its bytes through the same platform.
-void BM_Load_Full100k(benchmark::State& state) {
+// Load (read, fold, check order, sort when needed, take or build the folded
+// order, build the indexes) of each compiled list, against reading its bytes
+// through the same platform. The 100,000-entry list is timed as the compiler
+// writes it (with its folded order) and without the folded order, which the
+// load then builds.
+std::string ListPath(const std::string& name) {
   Fixture& f = TheFixture();
-  auto d = f.Open(f.fullFolder);
-  std::u16string path;
-  Utf8ToUtf16(f.fullList, &path);
-  for (auto _ : state) {
-    d->Load(path.c_str());
-    benchmark::DoNotOptimize(d->Count());
-  }
+  if (name == "full100k") return f.fullList;
+  if (name == "full100k_plain") return f.plainList;
+  return std::string(QL_NATIVE_WORDLISTS) + "/" + name + ".bin";
 }
 
-void BM_ReadBytes_Full100k(benchmark::State& state) {
-  Fixture& f = TheFixture();
+void BM_Load(benchmark::State& state, const std::string& name, bool writtenCase) {
+  TheFixture();
+  BaseDictionary d;
+  d.SetKeepsWrittenCase(writtenCase);
   std::u16string path;
-  Utf8ToUtf16(f.fullList, &path);
-  std::vector<uint8_t> buffer(std::filesystem::file_size(f.fullList));
+  Utf8ToUtf16(ListPath(name), &path);
   for (auto _ : state) {
-    FileHandle file = f.os.OpenFile(path.c_str(), FileMode::kRead);
+    d.Load(path.c_str());
+    benchmark::DoNotOptimize(d.Count());
+  }
+  state.counters["words"] = d.Count();
+  state.SetLabel(d.LastFoldedOrderSource() == FoldedOrderSource::kAdopted ? "folded order taken from the file"
+                                                                          : "folded order built");
+}
+
+void BM_ReadBytes(benchmark::State& state, const std::string& name) {
+  Fixture& f = TheFixture();
+  const std::string file = ListPath(name);
+  std::u16string path;
+  Utf8ToUtf16(file, &path);
+  std::vector<uint8_t> buffer(std::filesystem::file_size(file));
+  for (auto _ : state) {
+    FileHandle handle = f.os.OpenFile(path.c_str(), FileMode::kRead);
     // In blocks of the size Load uses.
     size_t done = 0;
     while (done < buffer.size()) {
-      const size_t n = f.os.ReadFile(file, buffer.data() + done, std::min<size_t>(1024 * 104, buffer.size() - done));
+      const size_t n = f.os.ReadFile(handle, buffer.data() + done, std::min<size_t>(4096 * 104, buffer.size() - done));
       if (n == 0) break;
       done += n;
     }
-    f.os.CloseFile(file);
+    f.os.CloseFile(handle);
     benchmark::DoNotOptimize(buffer.data());
   }
 }
@@ -410,8 +430,19 @@ BENCHMARK(BM_ModelLookup)->Unit(benchmark::kNanosecond);
 BENCHMARK(BM_LoadLanguageModel)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExchangeSort_English)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExchangeSort_Full100k)->Iterations(1)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Load_Full100k)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ReadBytes_Full100k)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Load, full100k, std::string("full100k"), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Load, full100k_plain, std::string("full100k_plain"), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadBytes, full100k, std::string("full100k"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Load, en, std::string("en"), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadBytes, en, std::string("en"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Load, ro, std::string("ro"), false)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadBytes, ro, std::string("ro"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Load, de, std::string("de"), true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadBytes, de, std::string("de"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Load, fr, std::string("fr"), true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadBytes, fr, std::string("fr"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_Load, it, std::string("it"), true)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_ReadBytes, it, std::string("it"))->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReloadWithCustomWords_English)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -38,12 +38,15 @@ int32_t LoadI32(const uint8_t* p) {
 // lists fold the slot in place first (A-Z only) and are in code-unit order;
 // lists that keep the written case are in CompareListOrder. Returns the
 // length, kWordSlotUnits when there is no terminator; *order is < 0 when the
-// word sorts before prev. This runs for every entry of every load, so on
-// little-endian machines it handles four units at a time in a 64-bit word
-// (one lane per unit, lane 0 lowest).
+// word sorts before prev. On the way it fills *note for the folded order
+// when the word's first eight units are below U+0080 (note->ascii). This
+// runs for every entry of every load, so on little-endian machines it
+// handles four units at a time in a 64-bit word (one lane per unit, lane 0
+// lowest).
 template <bool kFold>
-int FoldAndCompare(Char* text, const Char* prev, int* order) {
+int FoldAndCompare(Char* text, const Char* prev, int* order, FoldedOrder::EntryNote* note) {
   *order = 1;
+  note->ascii = false;
   // The first differing unit decides; with the written case kept, two units
   // that differ by case only leave it to the case keys of the rest.
   auto decide = [text, prev](int at) {
@@ -59,23 +62,39 @@ int FoldAndCompare(Char* text, const Char* prev, int* order) {
   if constexpr (std::endian::native == std::endian::little) {
     constexpr uint64_t kHigh = 0x8000800080008000ull;
     constexpr uint64_t kLow15 = 0x7FFF7FFF7FFF7FFFull;
+    constexpr uint64_t kBeyondAscii = 0xFF80FF80FF80FF80ull;
+    // Lane 0 first, for the packed prefix of the folded key.
+    auto pack = [](uint64_t x) {
+      return ((x & 0xFFFF) << 48) | (((x >> 16) & 0xFFFF) << 32) | (((x >> 32) & 0xFFFF) << 16) | (x >> 48);
+    };
     bool decided = prev == nullptr;
+    uint64_t prefix[2] = {0, 0};
+    bool ascii = true;        // the first eight units
+    uint64_t notPlain = 0;    // lanes at U+0080 or above
     for (int at = 0; at + 4 <= 48; at += 4) {
       uint64_t v;
       std::memcpy(&v, text + at, 8);
       const uint64_t low = v & kLow15;
+      // A lane is A-Z when its low 15 bits are 0x41..0x5A and its top bit
+      // is clear; adding 0x20 then cannot carry.
+      const uint64_t atLeastA = (low + 0x7FBF7FBF7FBF7FBFull) & kHigh;
+      const uint64_t pastZ = (low + 0x7FA57FA57FA57FA5ull) & kHigh;
+      uint64_t capitals = atLeastA & ~pastZ & ~v;
       if constexpr (kFold) {
-        // A lane is A-Z when its low 15 bits are 0x41..0x5A and its top bit
-        // is clear; adding 0x20 then cannot carry.
-        const uint64_t atLeastA = (low + 0x7FBF7FBF7FBF7FBFull) & kHigh;
-        const uint64_t pastZ = (low + 0x7FA57FA57FA57FA5ull) & kHigh;
-        const uint64_t capitals = atLeastA & ~pastZ & ~v;
         if (capitals != 0) {
           v |= capitals >> 10;
           std::memcpy(text + at, &v, 8);
+          capitals = 0;
         }
       }
       const uint64_t zeros = ~((low + kLow15) | v) & kHigh;  // exact: top bit of each zero lane
+      // The lanes before this word's terminator.
+      const uint64_t before = zeros == 0 ? ~0ull : ((zeros & (~zeros + 1)) >> 15) - 1;
+      notPlain |= v & kBeyondAscii & before;
+      if (at < 8) {
+        ascii = ascii && (v & kBeyondAscii & before) == 0;
+        prefix[at / 4] = pack((v | capitals >> 10) & before);
+      }
       if (!decided) {
         uint64_t p;
         std::memcpy(&p, prev + at, 8);
@@ -90,7 +109,10 @@ int FoldAndCompare(Char* text, const Char* prev, int* order) {
           decided = true;
         }
       }
-      if (zeros != 0) return at + std::countr_zero(zeros) / 16;
+      if (zeros != 0) {
+        if (ascii) *note = {prefix[0], prefix[1], true, notPlain == 0};
+        return at + std::countr_zero(zeros) / 16;
+      }
     }
     for (int at = 48; at < kWordSlotUnits; ++at) {
       if constexpr (kFold) text[at] = FoldChar(text[at]);
@@ -279,8 +301,9 @@ WordListStatus BaseDictionary::ReadWordList(const Char* path) {
       }
       const Char* prev = i > 0 ? pool_[i - 1].word.text : nullptr;
       int order = 0;
-      const int len = keepsWrittenCase_ ? FoldAndCompare<false>(text, prev, &order)
-                                        : FoldAndCompare<true>(text, prev, &order);
+      FoldedOrder::EntryNote note;
+      const int len = keepsWrittenCase_ ? FoldAndCompare<false>(text, prev, &order, &note)
+                                        : FoldAndCompare<true>(text, prev, &order, &note);
       if (len == kWordSlotUnits) {
         Os().CloseFile(file);
         return WordListStatus::kDamaged;
@@ -288,6 +311,11 @@ WordListStatus BaseDictionary::ReadWordList(const Char* path) {
       // Lists this program wrote are sorted already; noticing it here spares
       // the sort.
       if (order < 0) sorted = false;
+      if (note.ascii) {
+        folded_.NoteEntry(i, note);
+      } else {
+        folded_.NoteEntry(i, text);
+      }
     }
   }
   count_ = total;

@@ -103,6 +103,18 @@ struct FoldedReader {
   }
 };
 
+// The first eight units of a folded key, packed so that comparing the
+// numbers compares those units (units past the key's end are 0).
+struct PackedPrefix {
+  uint64_t high, low;
+};
+
+inline PackedPrefix PackFoldedPrefix(FoldedReader& r) {
+  uint64_t key[2] = {0, 0};
+  for (int u = 0; u < 8; ++u) key[u / 4] = key[u / 4] << 16 | r.Next();
+  return {key[0], key[1]};
+}
+
 }  // namespace
 
 Char LowerOf(Char c) { return Lower(c); }
@@ -187,6 +199,10 @@ int CompareFoldedOrder(const Char* a, const Char* b) {
     if (a[i] == 0) return 0;
     ++i;
   }
+  // Two units that are their own folded key decide at once (a terminator
+  // is one too); this is the common case, and a load checks a carried
+  // order pair by pair.
+  if (FoldsToItself(a[i]) && FoldsToItself(b[i])) return a[i] < b[i] ? -1 : 1;
   FoldedReader x{a + i};
   FoldedReader y{b + i};
   for (;;) {
@@ -204,6 +220,7 @@ FoldedOrder::FoldedOrder(const PoolRecord* pool, int capacity)
       freq_(new int32_t[capacity]()),
       scratch_(new int32_t[capacity]),
       sortKeys_(new SortKey[capacity]),
+      plain_(new uint8_t[capacity]()),
       index_(freq_.get(), capacity) {}
 
 const Char* FoldedOrder::WordAt(int32_t p) const { return pool_[slots_[p]].word.text; }
@@ -307,6 +324,39 @@ void FoldedOrder::Rebuild(const int32_t* slots, const int32_t* freq, int32_t cou
   index_.Build(count);
 }
 
+void FoldedOrder::NoteEntry(int32_t i, const Char* word) {
+  // Most words begin with units below U+0080, each one unit of the key; a
+  // word with any other among its first eight takes the general way.
+  bool plain = true;  // the word is all below U+0080
+  auto pack = [word, &plain](int from, uint64_t* out) {
+    uint64_t k = 0;
+    int u = from;
+    for (; u < from + 4; ++u) {
+      const Char c = word[u];
+      if (c == 0) break;
+      if (c >= 0x80) return -1;
+      k = k << 16 | kKeys.first[c];
+    }
+    const int missing = from + 4 - u;
+    *out = missing == 4 ? 0 : k << (16 * missing);
+    return u;
+  };
+  uint64_t high = 0;
+  uint64_t low = 0;
+  int u = pack(0, &high);
+  if (u == 4) u = pack(4, &low);
+  if (u < 0) {
+    FoldedReader r{word};
+    const PackedPrefix k = PackFoldedPrefix(r);
+    sortKeys_[i] = {k.high, k.low};
+    plain_[i] = 0;
+    return;
+  }
+  for (; plain && word[u] != 0; ++u) plain = word[u] < 0x80;
+  sortKeys_[i] = {high, low};
+  plain_[i] = plain ? 1 : 0;
+}
+
 bool FoldedOrder::Adopt(const uint32_t* entryAt, const int32_t* slots, const int32_t* freq, int32_t count) {
   // Each entry once: its mark is set in the scratch table.
   int32_t* seen = scratch_.get();
@@ -316,8 +366,21 @@ bool FoldedOrder::Adopt(const uint32_t* entryAt, const int32_t* slots, const int
     const uint32_t e = entryAt[p];
     if (e >= static_cast<uint32_t>(count) || seen[e] != 0) return false;
     seen[e] = 1;
+    // The packed prefixes decide most pairs without a trip to the pool.
     const Char* w = pool_[slots[e]].word.text;
-    if (prev != nullptr && CompareFoldedOrder(prev, w) > 0) return false;
+    if (prev != nullptr) {
+      const SortKey& a = sortKeys_[entryAt[p - 1]];
+      const SortKey& b = sortKeys_[e];
+      if (a.high != b.high || a.low != b.low) {
+        if (a.high > b.high || (a.high == b.high && a.low > b.low)) return false;
+      } else if (plain_[entryAt[p - 1]] != 0 && plain_[e] != 0) {
+        // Words all below U+0080 fold one unit to one, A-Z to a-z as the
+        // case key does, so among them the two orders agree.
+        if (entryAt[p - 1] > e) return false;
+      } else if (CompareFoldedOrder(prev, w) > 0) {
+        return false;
+      }
+    }
     prev = w;
   }
   for (int32_t p = 0; p < count; ++p) {

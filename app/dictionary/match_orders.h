@@ -78,9 +78,24 @@ class FoldedOrder {
   // Builds the order for entries 0..count-1 of a list in list order, whose
   // entry i lives in slots[i] with frequency freq[i].
   void Rebuild(const int32_t* slots, const int32_t* freq, int32_t count);
+  // Notes the word of entry i of a list being read, in list order, so that
+  // Adopt can check an order without visiting the words again.
+  void NoteEntry(int32_t i, const Char* word);
+  // The same from what the reader worked out for a word whose first eight
+  // units are below U+0080: those units of its folded key packed (unit 0
+  // highest), and whether the whole word is below U+0080.
+  struct EntryNote {
+    uint64_t high, low;
+    bool ascii, plain;
+  };
+  void NoteEntry(int32_t i, const EntryNote& note) {
+    sortKeys_[i] = {note.high, note.low};
+    plain_[i] = note.plain ? 1 : 0;
+  }
   // Takes the order from entryAt (the entry at each position, as a compiled
   // list carries it) after checking that it is one: every entry once and the
   // words in folded order. False, with nothing changed, when it is not.
+  // Every entry must have been noted since the list was read.
   bool Adopt(const uint32_t* entryAt, const int32_t* slots, const int32_t* freq, int32_t count);
 
  private:
@@ -94,6 +109,7 @@ class FoldedOrder {
     uint64_t high, low;
   };
   std::unique_ptr<SortKey[]> sortKeys_;
+  std::unique_ptr<uint8_t[]> plain_;  // noted entries all below U+0080
   MatchIndex index_;
 };
 

@@ -1,5 +1,6 @@
 // wordlist_compiler TABLE.tsv OUTPUT.bin
-// Compiles a word-frequency table into the program's binary word-list file.
+// Compiles a word-frequency table into the program's binary word-list file,
+// with the folded order a base list carries.
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -28,7 +29,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  const std::vector<uint8_t> bytes = ql::tools::EncodeWordList(std::move(entries));
+  const std::vector<uint8_t> bytes = ql::tools::EncodeBaseList(std::move(entries));
   // Written beside the target and renamed, so an interrupted build never
   // leaves a truncated list that looks up to date.
   const std::string temp = output + ".tmp";

@@ -4,7 +4,11 @@
 #include <cmath>
 #include <unordered_map>
 
+#include <numeric>
+
 #include "common/utf.h"
+#include "dictionary/base_dictionary.h"
+#include "dictionary/match_orders.h"
 
 namespace ql::tools {
 
@@ -73,10 +77,32 @@ bool ParseFrequencyTable(std::string_view text, const std::string& sourceName, s
   return true;
 }
 
+namespace {
+
+void SortInListOrder(std::vector<SourceEntry>* entries) {
+  std::stable_sort(entries->begin(), entries->end(), [](const SourceEntry& a, const SourceEntry& b) {
+    return CompareListOrder(a.word.c_str(), b.word.c_str()) < 0;
+  });
+}
+
+}  // namespace
+
+std::vector<uint8_t> EncodeBaseList(std::vector<SourceEntry> entries) {
+  SortInListOrder(&entries);
+  std::vector<uint32_t> order(entries.size());
+  std::iota(order.begin(), order.end(), 0u);
+  std::stable_sort(order.begin(), order.end(), [&entries](uint32_t a, uint32_t b) {
+    return CompareFoldedOrder(entries[a].word.c_str(), entries[b].word.c_str()) < 0;
+  });
+  std::vector<uint8_t> out = EncodeWordList(std::move(entries));
+  Put32(&out, kFoldedOrderTag);
+  Put32(&out, static_cast<uint32_t>(order.size()));
+  for (uint32_t e : order) Put32(&out, e);
+  return out;
+}
+
 std::vector<uint8_t> EncodeWordList(std::vector<SourceEntry> entries) {
-  // char16_t strings compare by unsigned code units: the list's own order.
-  std::stable_sort(entries.begin(), entries.end(),
-                   [](const SourceEntry& a, const SourceEntry& b) { return a.word < b.word; });
+  SortInListOrder(&entries);
   std::vector<uint8_t> out;
   out.reserve(8 + entries.size() * (4 + 2 * kSlotUnits));
   Put32(&out, 258);

@@ -27,7 +27,14 @@ int32_t ScaledFrequency(uint64_t count);
 bool ParseFrequencyTable(std::string_view text, const std::string& sourceName, std::vector<SourceEntry>* out,
                          std::string* error);
 
-// The word-list file for the entries, sorted by UTF-16 code units.
+// The word-list file for the entries, sorted in the order of a list that
+// keeps the written case (CompareListOrder), which for words without
+// capitals is the order of their UTF-16 code units.
 std::vector<uint8_t> EncodeWordList(std::vector<SourceEntry> entries);
+
+// The same file followed by the folded order a compiled base list carries
+// (tag, count, then the entry at each position; see base_dictionary.h), so
+// that loading it need not sort.
+std::vector<uint8_t> EncodeBaseList(std::vector<SourceEntry> entries);
 
 }  // namespace ql::tools

@@ -68,5 +68,36 @@ TEST_F(RealWordListTest, RomanianKeepsItsDiacritics) {
   }
 }
 
+TEST_F(RealWordListTest, EveryCompiledListLoadsInOrderWithTheFoldedOrderItCarries) {
+  struct Case {
+    const char* name;
+    bool writtenCase;
+    std::vector<const char16_t*> words;
+  };
+  const Case cases[] = {
+      {"en", false, {u"the", u"keyboard"}},
+      {"ro", false, {u"s\u0103", u"\u021bar\u0103"}},
+      {"de", true, {u"Zeit", u"Stra\u00dfe", u"M\u00e4dchen", u"Haus"}},
+      {"fr", true, {u"aujourd'hui", u"Paris", u"\u00eatre"}},
+      {"it", true, {u"perch\u00e9", u"citt\u00e0"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto table = ReadTable(std::string(QL_WORDLIST_SOURCES) + "/" + c.name + ".tsv");
+    const std::u16string path = InFolder(U16(std::string(c.name) + ".bin"));
+    os.SetFile(path, ReadBytes(std::string(QL_NATIVE_WORDLISTS) + "/" + c.name + ".bin"));
+    BaseDictionary d;
+    d.SetKeepsWrittenCase(c.writtenCase);
+    ASSERT_EQ(d.ReadWordList(path.c_str()), WordListStatus::kLoaded);
+    EXPECT_EQ(static_cast<size_t>(d.Count()), table.size());
+    EXPECT_EQ(d.LastFoldedOrderSource(), FoldedOrderSource::kAdopted);
+    for (const char16_t* w : c.words) {
+      SCOPED_TRACE(ToUtf8(w));
+      ASSERT_EQ(table.count(w), 1u);
+      EXPECT_EQ(d.GetFrequency(w), Scaled(table.at(w)));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace ql::test

@@ -96,5 +96,34 @@ TEST(WordListSourceTest, EncodesSortedByCodeUnits) {
   for (size_t u = 2; u < 50; ++u) EXPECT_EQ(bytes[12 + 2 * u] | bytes[13 + 2 * u], 0) << u;
 }
 
+TEST(WordListSourceTest, ABaseListCarriesItsFoldedOrderAfterTheEntries) {
+  const std::vector<uint8_t> bytes = EncodeBaseList({{u"Ma\u00df", 1}, {u"M\u00e4dchen", 2}, {u"Masse", 3}, {u"essen", 4}});
+  ASSERT_EQ(bytes.size(), 8u + 4u * 104u + 8u + 4u * 4u);
+  auto u32 = [&](size_t at) {
+    return static_cast<uint32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
+                                 (static_cast<uint32_t>(bytes[at + 3]) << 24));
+  };
+  auto wordAt = [&](size_t i) {
+    std::u16string w;
+    for (size_t u = 0; u < 50; ++u) {
+      const char16_t c = static_cast<char16_t>(bytes[12 + 104 * i + 2 * u] | (bytes[13 + 104 * i + 2 * u] << 8));
+      if (c == 0) break;
+      w += c;
+    }
+    return w;
+  };
+  // By case key: essen, masse, maß, mädchen (ß and ä after the ASCII letters).
+  EXPECT_EQ(wordAt(0), u"essen");
+  EXPECT_EQ(wordAt(1), u"Masse");
+  EXPECT_EQ(wordAt(2), u"Ma\u00df");
+  EXPECT_EQ(wordAt(3), u"M\u00e4dchen");
+  const size_t ext = 8 + 4 * 104;
+  EXPECT_EQ(u32(ext), 0x4F464C51u);
+  EXPECT_EQ(u32(ext + 4), 4u);
+  // Folded: essen, madchen, mass (Maß, its key shorter), masse.
+  EXPECT_EQ((std::vector<uint32_t>{u32(ext + 8), u32(ext + 12), u32(ext + 16), u32(ext + 20)}),
+            (std::vector<uint32_t>{0, 3, 2, 1}));
+}
+
 }  // namespace
 }  // namespace ql::tools

@@ -1,0 +1,237 @@
+// Lists that keep their words in their written case: the case and folded
+// keys, the list's order, and the folded order a compiled list carries.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <numeric>
+
+#include "dictionary/base_dictionary.h"
+#include "dictionary/match_orders.h"
+#include "dictionary_test_support.h"
+
+namespace ql::test {
+namespace {
+
+std::u16string FoldedKey(const std::u16string& text, int cap = 101) {
+  Char out[101];
+  ToFoldedKey(out, cap, text.c_str());
+  return out;
+}
+
+TEST(MatchKeysTest, FoldedKeysTakeOffCaseAndDiacriticsAndSpellOutTwoLetterUnits) {
+  struct Case {
+    const char16_t* text;
+    const char16_t* key;
+  };
+  const Case cases[] = {
+      {u"Straße", u"strasse"},   {u"STRAẞE", u"strasse"}, {u"Mädchen", u"madchen"}, {u"Öl", u"ol"},
+      {u"Übung", u"ubung"},      {u"perché", u"perche"},  {u"città", u"citta"},     {u"Ça", u"ca"},
+      {u"être", u"etre"},        {u"Œuvre", u"oeuvre"},   {u"cœur", u"coeur"},      {u"Ærø", u"aero"},
+      {u"știință", u"stiinta"},  {u"Ștefan", u"stefan"},  {u"aujourd'hui", u"aujourd'hui"},
+      {u"ЖУК", u"жук"},          {u"Ωμέγα", u"ωμέγα"},    {u"x1", u"x1"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.text));
+    EXPECT_EQ(FoldedKey(c.text), c.key);
+    // The key of a key is itself, and every word begins with its own key.
+    EXPECT_EQ(FoldedKey(c.key), c.key);
+    EXPECT_TRUE(FoldedKeyStartsWith(c.text, c.key));
+    EXPECT_EQ(CompareFoldedKey(c.key, c.text), 0);
+  }
+  // A key that would not fit whole loses the last unit rather than half of ß.
+  EXPECT_EQ(FoldedKey(u"aß", 3), u"a");
+  EXPECT_EQ(FoldedKey(u"aß", 4), u"ass");
+}
+
+TEST(MatchKeysTest, EszettMatchesTwoLettersAndAPrefixMayEndBetweenThem) {
+  // "stras" ends inside the two letters ß stands for.
+  for (const char16_t* prefix : {u"stra", u"stras", u"strass", u"strasse"}) {
+    SCOPED_TRACE(ToUtf8(prefix));
+    EXPECT_TRUE(FoldedKeyStartsWith(u"Straße", prefix));
+    EXPECT_EQ(CompareFoldedKey(prefix, u"Straße") < 0, std::u16string(prefix) != u"strasse");
+  }
+  EXPECT_FALSE(FoldedKeyStartsWith(u"Straße", u"strassen"));
+  EXPECT_FALSE(FoldedKeyStartsWith(u"Straße", u"strase"));
+  EXPECT_LT(CompareFoldedKey(u"strasa", u"Straße"), 0);
+  EXPECT_GT(CompareFoldedKey(u"strast", u"Straße"), 0);
+}
+
+TEST(MatchKeysTest, CaseKeysAndTheListOrder) {
+  EXPECT_EQ(LowerOf(u'Ä'), u'ä');
+  EXPECT_EQ(LowerOf(u'Ș'), u'ș');
+  EXPECT_EQ(LowerOf(u'Ł'), u'ł');
+  EXPECT_EQ(LowerOf(u'ẞ'), u'ß');
+  EXPECT_EQ(LowerOf(u'ß'), u'ß');
+  EXPECT_EQ(LowerOf(u'7'), u'7');
+  EXPECT_TRUE(CaseKeyStartsWith(u"Zeit", u"zei"));
+  EXPECT_FALSE(CaseKeyStartsWith(u"Zeit", u"Zei"));  // the prefix is a key already
+  EXPECT_FALSE(CaseKeyStartsWith(u"Ze", u"zei"));
+  EXPECT_EQ(CompareCaseKey(u"zeit", u"ZEIT"), 0);
+  // By case key first, so every case of a word sits together; then by units.
+  std::vector<std::u16string> words = {u"essen", u"Zeit", u"Essen", u"zeigen", u"Ähre", u"ähnlich", u"Esel"};
+  std::sort(words.begin(), words.end(),
+            [](const std::u16string& a, const std::u16string& b) { return CompareListOrder(a.c_str(), b.c_str()) < 0; });
+  EXPECT_EQ(words, (std::vector<std::u16string>{u"Esel", u"Essen", u"essen", u"zeigen", u"Zeit", u"ähnlich", u"Ähre"}));
+  EXPECT_EQ(CompareListOrder(u"Essen", u"Essen"), 0);
+}
+
+class WrittenCaseListTest : public DictionaryTest {
+ protected:
+  const std::u16string kPath = InFolder(u"de.bin");
+  BaseDictionary d;
+
+  void SetUp() override { d.SetKeepsWrittenCase(true); }
+
+  std::vector<std::u16string> Words() const {
+    std::vector<std::u16string> out;
+    for (int32_t i = 0; i < d.Count(); ++i) out.emplace_back(d.WordAt(i));
+    return out;
+  }
+  std::vector<std::u16string> FoldedOrderWords() const {
+    std::vector<std::u16string> out;
+    for (int32_t p = 0; p < d.Count(); ++p) out.emplace_back(d.BaseOrderWordAt(p));
+    return out;
+  }
+};
+
+TEST_F(WrittenCaseListTest, WordsKeepTheirCaseAndMixedCaseCopiesAreTwoEntries) {
+  Char essen[] = u"Essen";
+  Char lower[] = u"essen";
+  Char mueller[] = u"Müller";
+  EXPECT_GE(d.InsertWord(essen, 5), 0);
+  EXPECT_GE(d.InsertWord(lower, 9), 0);
+  EXPECT_GE(d.InsertWord(mueller, 2), 0);
+  EXPECT_EQ(std::u16string(essen), u"Essen");  // the caller's buffer is left alone
+  EXPECT_EQ(d.Count(), 3);
+  EXPECT_EQ(d.GetFrequency(u"Essen"), 5);
+  EXPECT_EQ(d.GetFrequency(u"essen"), 9);
+  EXPECT_EQ(d.Search(u"müller"), -1);  // lookups compare as written
+  EXPECT_EQ(Words(), (std::vector<std::u16string>{u"Essen", u"essen", u"Müller"}));
+  // Changing the kind of a list that holds words would break its order.
+  d.SetKeepsWrittenCase(false);
+  EXPECT_TRUE(d.KeepsWrittenCase());
+}
+
+TEST_F(WrittenCaseListTest, LoadSortsInListOrderAndALearnedCopyKeepsTheCase) {
+  os.SetFile(kPath, WordListFile({{u"zeigen", 4}, {u"Zeit", 9}, {u"essen", 3}, {u"Essen", 7}, {u"Straße", 6},
+                                  {u"strahlen", 2}, {u"Mädchen", 5}}));
+  d.Load(kPath.c_str());
+  EXPECT_EQ(Words(), (std::vector<std::u16string>{u"Essen", u"essen", u"Mädchen", u"strahlen", u"Straße", u"zeigen",
+                                                  u"Zeit"}));
+  // The folded order: "strahlen" < "strasse" by key, and "madchen" sorts
+  // where a user types it.
+  EXPECT_EQ(FoldedOrderWords(), (std::vector<std::u16string>{u"Essen", u"essen", u"Mädchen", u"strahlen", u"Straße",
+                                                             u"zeigen", u"Zeit"}));
+  EXPECT_EQ(d.LastFoldedOrderSource(), FoldedOrderSource::kBuilt);
+  const std::u16string copy = InFolder(u"de_cst.bin");
+  d.Save(copy.c_str());
+  EXPECT_EQ(os.File(copy).size(), 8u + 104u * 7u);  // a saved list carries no folded order
+  BaseDictionary again;
+  again.SetKeepsWrittenCase(true);
+  again.Load(copy.c_str());
+  EXPECT_EQ(again.GetFrequency(u"Straße"), 6);
+  EXPECT_EQ(again.GetFrequency(u"Essen"), 7);
+  EXPECT_EQ(again.GetFrequency(u"essen"), 3);
+}
+
+TEST_F(WrittenCaseListTest, AFoldingListStillFoldsAToZ) {
+  BaseDictionary folding;
+  os.SetFile(kPath, WordListFile({{u"Zeit", 9}, {u"zeigen", 4}}));
+  folding.Load(kPath.c_str());
+  EXPECT_EQ(folding.GetFrequency(u"zeit"), 9);
+  EXPECT_EQ(folding.Search(u"Zeit"), -1);
+}
+
+// A list in list order with the folded order appended: entryAt gives the
+// entry at each position.
+std::vector<uint8_t> WithFoldedOrder(const std::vector<ListEntry>& entries, const std::vector<uint32_t>& entryAt,
+                                     uint32_t count) {
+  std::vector<uint8_t> bytes = WordListFile(entries);
+  PutU32(&bytes, kFoldedOrderTag);
+  PutU32(&bytes, count);
+  for (uint32_t e : entryAt) PutU32(&bytes, e);
+  return bytes;
+}
+
+TEST_F(WrittenCaseListTest, ACarriedFoldedOrderIsTakenWhenItHoldsAndBuiltWhenNot) {
+  // In list order Made, Masse, Mast, Maß, Mädchen (ß and ä after the ASCII
+  // letters); folded they are madchen, made, mass, masse, mast.
+  const std::vector<ListEntry> entries = {{u"Mädchen", 5}, {u"Made", 1}, {u"Maß", 4}, {u"Masse", 3}, {u"Mast", 2}};
+  std::vector<ListEntry> sorted = entries;
+  std::sort(sorted.begin(), sorted.end(),
+            [](const ListEntry& a, const ListEntry& b) { return CompareListOrder(a.word.c_str(), b.word.c_str()) < 0; });
+  std::vector<uint32_t> good(sorted.size());
+  std::iota(good.begin(), good.end(), 0u);
+  std::sort(good.begin(), good.end(), [&sorted](uint32_t a, uint32_t b) {
+    return CompareFoldedOrder(sorted[a].word.c_str(), sorted[b].word.c_str()) < 0;
+  });
+  const std::vector<std::u16string> expected = {u"Mädchen", u"Made", u"Maß", u"Masse", u"Mast"};
+
+  os.SetFile(kPath, WithFoldedOrder(sorted, good, 5));
+  d.Load(kPath.c_str());
+  EXPECT_EQ(d.LastFoldedOrderSource(), FoldedOrderSource::kAdopted);
+  EXPECT_EQ(FoldedOrderWords(), expected);
+  for (int32_t p = 0; p < d.Count(); ++p) EXPECT_EQ(d.BaseOrderFrequencyAt(p), d.GetFrequency(d.BaseOrderWordAt(p)));
+
+  std::vector<uint32_t> swapped = good;
+  std::swap(swapped[0], swapped[1]);
+  std::vector<uint32_t> twice = good;
+  twice[1] = twice[0];
+  std::vector<uint32_t> outside = good;
+  outside[2] = 5;
+  struct Bad {
+    const char* name;
+    std::vector<uint8_t> bytes;
+  };
+  std::vector<Bad> bad = {
+      {"out of order", WithFoldedOrder(sorted, swapped, 5)},
+      {"an entry twice", WithFoldedOrder(sorted, twice, 5)},
+      {"an entry that is not there", WithFoldedOrder(sorted, outside, 5)},
+      {"another count", WithFoldedOrder(sorted, {good.begin(), good.end() - 1}, 4)},
+      {"cut short", WithFoldedOrder(sorted, {good.begin(), good.end() - 1}, 5)},
+      {"bytes after it", WithFoldedOrder(sorted, good, 5)},
+      {"another tag", WithFoldedOrder(sorted, good, 5)},
+      {"entries not in list order", WithFoldedOrder(entries, good, 5)},
+  };
+  bad[5].bytes.push_back(0);
+  bad[6].bytes[8 + 104 * 5] ^= 1;
+  for (const Bad& b : bad) {
+    SCOPED_TRACE(b.name);
+    os.SetFile(kPath, b.bytes);
+    BaseDictionary other;
+    other.SetKeepsWrittenCase(true);
+    EXPECT_EQ(other.ReadWordList(kPath.c_str()), WordListStatus::kLoaded);
+    EXPECT_EQ(other.LastFoldedOrderSource(), FoldedOrderSource::kRebuilt);
+    std::vector<std::u16string> order;
+    for (int32_t p = 0; p < other.Count(); ++p) order.emplace_back(other.BaseOrderWordAt(p));
+    EXPECT_EQ(order, expected);
+  }
+}
+
+TEST_F(WrittenCaseListTest, ACarriedOrderIsCheckedBeyondTheFirstEightUnits) {
+  // Words that share their first eight units, spelled in ASCII or not.
+  struct Case {
+    std::vector<ListEntry> entries;  // in list order
+  };
+  const Case cases[] = {
+      {{{u"Abcdefghij", 1}, {u"abcdefghik", 2}}},
+      {{{u"abcdefgh\u00e4", 1}, {u"abcdefgh\u00f6", 2}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.entries[1].word));
+    os.SetFile(kPath, WithFoldedOrder(c.entries, {0, 1}, 2));
+    BaseDictionary right;
+    right.SetKeepsWrittenCase(true);
+    right.Load(kPath.c_str());
+    EXPECT_EQ(right.LastFoldedOrderSource(), FoldedOrderSource::kAdopted);
+    os.SetFile(kPath, WithFoldedOrder(c.entries, {1, 0}, 2));
+    BaseDictionary wrong;
+    wrong.SetKeepsWrittenCase(true);
+    wrong.Load(kPath.c_str());
+    EXPECT_EQ(wrong.LastFoldedOrderSource(), FoldedOrderSource::kRebuilt);
+    EXPECT_EQ(std::u16string(wrong.BaseOrderWordAt(0)), c.entries[0].word);
+  }
+}
+
+}  // namespace
+}  // namespace ql::test
