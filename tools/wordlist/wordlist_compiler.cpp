@@ -1,6 +1,8 @@
-// wordlist_compiler TABLE.tsv OUTPUT.bin
-// Compiles a word-frequency table into the program's binary word-list file,
-// with the folded order a base list carries.
+// wordlist_compiler [--folded-order] TABLE.tsv OUTPUT.bin
+// Compiles a word-frequency table into the program's binary word-list file;
+// with --folded-order the file goes on with the folded order a base list may
+// carry (the lists that keep the written case; the English and Romanian
+// lists keep the plain layout).
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -9,12 +11,13 @@
 #include "wordlist_source.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: %s TABLE.tsv OUTPUT.bin\n", argv[0]);
+  const bool foldedOrder = argc == 4 && std::string(argv[1]) == "--folded-order";
+  if (argc != 3 && !foldedOrder) {
+    std::fprintf(stderr, "usage: %s [--folded-order] TABLE.tsv OUTPUT.bin\n", argv[0]);
     return 2;
   }
-  const std::string input = argv[1];
-  const std::string output = argv[2];
+  const std::string input = argv[argc - 2];
+  const std::string output = argv[argc - 1];
   std::ifstream in(input, std::ios::binary);
   if (!in) {
     std::fprintf(stderr, "%s: cannot be read\n", input.c_str());
@@ -29,7 +32,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", error.c_str());
     return 1;
   }
-  const std::vector<uint8_t> bytes = ql::tools::EncodeBaseList(std::move(entries));
+  const std::vector<uint8_t> bytes =
+      foldedOrder ? ql::tools::EncodeBaseList(std::move(entries)) : ql::tools::EncodeWordList(std::move(entries));
   // Written beside the target and renamed, so an interrupted build never
   // leaves a truncated list that looks up to date.
   const std::string temp = output + ".tmp";

@@ -68,7 +68,9 @@ TEST_F(RealWordListTest, RomanianKeepsItsDiacritics) {
   }
 }
 
-TEST_F(RealWordListTest, EveryCompiledListLoadsInOrderWithTheFoldedOrderItCarries) {
+// The lists that keep the written case carry their folded order; English
+// and Romanian keep the plain layout and build it.
+TEST_F(RealWordListTest, EveryCompiledListLoadsInOrderAndTheCaseKeepingOnesCarryTheirFoldedOrder) {
   struct Case {
     const char* name;
     bool writtenCase;
@@ -90,7 +92,7 @@ TEST_F(RealWordListTest, EveryCompiledListLoadsInOrderWithTheFoldedOrderItCarrie
     d.SetKeepsWrittenCase(c.writtenCase);
     ASSERT_EQ(d.ReadWordList(path.c_str()), WordListStatus::kLoaded);
     EXPECT_EQ(static_cast<size_t>(d.Count()), table.size());
-    EXPECT_EQ(d.LastFoldedOrderSource(), FoldedOrderSource::kAdopted);
+    EXPECT_EQ(d.LastFoldedOrderSource(), c.writtenCase ? FoldedOrderSource::kAdopted : FoldedOrderSource::kBuilt);
     for (const char16_t* w : c.words) {
       SCOPED_TRACE(ToUtf8(w));
       ASSERT_EQ(table.count(w), 1u);
