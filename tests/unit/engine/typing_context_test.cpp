@@ -85,6 +85,19 @@ TEST(TypingContextTest, ThePreviousWordFollowsHowWordsEnd) {
   f.Tap(kComma);
   EXPECT_EQ(TypingContext.previous2, 0u);
 
+  // Recent pairs: a word right after the previous one, an accept taken back.
+  const uint32_t whatBecause = RecentPairHash(what, WordHash(u"because"));
+  f.Tap(kSpace);
+  f.Type("what");
+  f.Tap(kSpace);
+  f.TypeAndRead("bec");
+  f.Tap(kSpace);
+  EXPECT_EQ(TypingContext.recentPairs.Age(whatBecause), 0);
+  f.Tap(kBackspace);
+  EXPECT_EQ(TypingContext.recentPairs.Age(whatBecause), -1);
+  f.Type("x");
+  f.Tap(kComma);
+
   f.TypeAndRead("bec");
   f.Tap(kSpace);  // accepts "because" with a blank
   EXPECT_EQ(TypingContext.previous, WordHash(u"because"));
