@@ -4,7 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "common/utf.h"
 #include "dictionary/user_words.h"
+#include "dictionary/words_backup.h"
 #include "dictionary_test_support.h"
 #include "support/shipped_packs.h"
 
@@ -143,6 +145,81 @@ TEST_F(UserWordsTest, ForgettingEverythingLearnedKeepsTheOldCopyAsANumberedBacku
   // What learning saves at the end is the base list with the custom words.
   std::vector<ListEntry> saved = ReadList(u"en_cst.bin");
   EXPECT_EQ(saved.size(), 7u);
+}
+
+TEST_F(UserWordsTest, BackupThenRestoreIntoAFreshFolderGivesTheSameSuggestions) {
+  SetList(u"ro.bin", {{u"s\u0103", 50}, {u"sa", 40}});
+  SetList(u"ro_cst.bin", {{u"s\u0103", 50}, {u"sa", 40}, {u"\u0219tiin\u021b\u0103", 9}});
+  std::vector<std::u16string> before;
+  {
+    FreqDictionary d(9, 1);
+    d.Block(u"tear");
+    d.Block(u"\U0001F600x");
+    before = Matches(d, u"te", 6);
+    ASSERT_TRUE(WriteWordsBackupFile(InFolder(u"backup.txt").c_str(), CollectWordsBackup(SnapshotOf(d))));
+  }
+  const std::vector<uint8_t> backup = os.File(InFolder(u"backup.txt"));
+  const std::string text(backup.begin(), backup.end());
+  EXPECT_EQ(text.rfind("Quillo words backup 1\n", 0), 0u);
+  EXPECT_NE(text.find("learned\ten\tteam\t105\n"), std::string::npos);
+  EXPECT_NE(text.find("learned\tro\t" + ToUtf8(u"\u0219tiin\u021b\u0103") + "\t9\n"), std::string::npos);
+  EXPECT_NE(text.find("custom\ttealight\t2\n"), std::string::npos);
+  EXPECT_NE(text.find("blocked\ten\ttear\n"), std::string::npos);
+  // A fresh folder: the installed lists only.
+  for (const char16_t* name : {u"en_cst.bin", u"ro_cst.bin", u"en_blocked.txt", u"custom_words.txt"}) {
+    os.files.erase(InFolder(name));
+  }
+  SetCustomWords({});
+  FreqDictionary fresh(9, 1);
+  ASSERT_NE(Matches(fresh, u"te", 6), before);
+  const RestoreOutcome outcome = RestoreWordsFiles(InFolder(u"backup.txt").c_str(), SnapshotOf(fresh));
+  ASSERT_EQ(outcome.read.status, BackupReadResult::Status::kRead);
+  ApplyRestoreToDictionary(fresh, outcome);
+  EXPECT_EQ(Matches(fresh, u"te", 6), before);
+  // team and teapot (learned), the Romanian word, two blocked, two custom
+  // words; "tear" learned lower than the list keeps it: the higher stays.
+  EXPECT_EQ(outcome.changed, 7);
+  EXPECT_EQ(fresh.GetFrequency(u"tear"), 70);
+  EXPECT_EQ(ReadList(u"ro_cst.bin").size(), 3u);
+  // Restored twice: nothing more to add.
+  EXPECT_EQ(RestoreWordsFiles(InFolder(u"backup.txt").c_str(), SnapshotOf(fresh)).changed, 0);
+}
+
+TEST_F(UserWordsTest, ADamagedOrForeignBackupIsRefusedNamingTheFirstBadLineAndChangesNothing) {
+  const struct {
+    const char* name;
+    std::string text;
+    BackupReadResult::Status status;
+    int32_t line;
+  } cases[] = {
+      {"another program's text", "[Settings]\nkey=value\n", BackupReadResult::Status::kBadLine, 1},
+      {"binary junk", std::string("\x00\xFF\x13\x37junk", 8), BackupReadResult::Status::kBadLine, 1},
+      {"empty", "", BackupReadResult::Status::kBadLine, 1},
+      {"unknown language", "Quillo words backup 1\nblocked\ten\tok\nblocked\txx\tword\n",
+       BackupReadResult::Status::kBadLine, 3},
+      {"frequency not a number", "Quillo words backup 1\r\n# c\r\nlearned\ten\tteam\tmany\r\n",
+       BackupReadResult::Status::kBadLine, 3},
+      {"level out of range", "Quillo words backup 1\ncustom\tword\t7\n", BackupReadResult::Status::kBadLine, 2},
+      {"word too long", "Quillo words backup 1\nblocked\ten\t" + std::string(60, 'x') + "\n",
+       BackupReadResult::Status::kBadLine, 2},
+      {"not UTF-8", "Quillo words backup 1\nblocked\ten\t\xC3\n", BackupReadResult::Status::kBadLine, 2},
+      {"too large", "Quillo words backup 1\n" + std::string(kBackupReadLimit, '#'),
+       BackupReadResult::Status::kTooLarge, 0},
+  };
+  FreqDictionary d(9, 1);
+  const std::vector<uint8_t> learned = os.File(InFolder(u"en_cst.bin"));
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    os.SetFile(InFolder(u"backup.txt"), std::vector<uint8_t>(c.text.begin(), c.text.end()));
+    const RestoreOutcome outcome = RestoreWordsFiles(InFolder(u"backup.txt").c_str(), SnapshotOf(d));
+    EXPECT_EQ(outcome.read.status, c.status);
+    EXPECT_EQ(outcome.read.badLine, c.line);
+    EXPECT_EQ(outcome.changed, 0);
+    EXPECT_FALSE(os.HasFile(InFolder(u"en_blocked.txt")));
+  }
+  EXPECT_EQ(os.File(InFolder(u"en_cst.bin")), learned);
+  EXPECT_EQ(RestoreWordsFiles(InFolder(u"missing.txt").c_str(), SnapshotOf(d)).read.status,
+            BackupReadResult::Status::kUnreadable);
 }
 
 }  // namespace
