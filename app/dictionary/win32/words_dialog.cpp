@@ -1,14 +1,18 @@
 #include "dictionary/win32/words_dialog.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 
 #include <memory>
 #include <string>
 
+#include "common/file_io.h"
 #include "common/file_worker.h"
+#include "common/platform.h"
 #include "common/win32/program_handles.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/user_words.h"
+#include "dictionary/words_backup.h"
 #include "i18n/language_packs.h"
 #include "i18n/win32/control_text.h"
 #include "resources/resource.h"
@@ -28,14 +32,100 @@ constexpr int32_t kCloseText = 10190;
 constexpr int32_t kForgetQuestionText = 10191;  // "%s": where the old copy is kept
 constexpr int32_t kNewWordText = 10197;
 constexpr int32_t kLevelText = 10198;  // "%d"
+constexpr int32_t kBackedUpText = 10192;       // "%s"
+constexpr int32_t kRestoredText = 10193;       // "%s", "%d"
+constexpr int32_t kBadBackupLineText = 10194;  // "%s", "%d"
+constexpr int32_t kBackupTooLargeText = 10195; // "%s"
+constexpr int32_t kNotWrittenText = 10196;     // "%s"
+constexpr int32_t kNotReadText = 10199;         // "%s"
 // The files the window shows were read on the file worker.
 constexpr UINT kFilesRead = WM_APP + 41;
+// A restore's file half is done (lParam: its outcome).
+constexpr UINT kRestoreRead = WM_APP + 42;
 
-constexpr int kTranslatedControls[] = {IDC_WORDS_SEARCH_LABEL, IDC_WORDS_BLOCK,         IDC_WORDS_UNBLOCK,
-                                       IDC_WORDS_UNLEARN,      IDC_WORDS_DELETE_CUSTOM, IDC_WORDS_FORGET};
+constexpr int kTranslatedControls[] = {IDC_WORDS_SEARCH_LABEL, IDC_WORDS_BLOCK,   IDC_WORDS_UNBLOCK,
+                                       IDC_WORDS_UNLEARN,      IDC_WORDS_DELETE_CUSTOM, IDC_WORDS_FORGET,
+                                       IDC_WORDS_BACKUP,       IDC_WORDS_RESTORE};
 
 std::unique_ptr<UserWordsSession> g_session;
 std::shared_ptr<UserWordFiles> g_files;
+std::shared_ptr<RestoreOutcome> g_restore;
+std::u16string g_restorePath;
+
+void Tell(HWND owner, int32_t textId, std::initializer_list<FormatArg> args, UINT icon) {
+  Char text[2048];
+  FormatText(text, 2048, TranslatedText(textId), args);
+  MessageBoxW(owner, Wide(text), Wide(TranslatedText(kCaptionText)), MB_OK | icon);
+}
+
+// The file the user picks in the standard dialog; empty when cancelled.
+std::u16string PickFile(HWND owner, bool save) {
+  wchar_t path[kPathCapacity] = {};
+  if (save) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    wsprintfW(path, L"Quillo words %04u-%02u-%02u.txt", now.wYear, now.wMonth, now.wDay);
+  }
+  OPENFILENAMEW dialog = {};
+  dialog.lStructSize = sizeof dialog;
+  dialog.hwndOwner = owner;
+  dialog.lpstrFilter = L"*.txt\0*.txt\0*.*\0*.*\0";
+  dialog.lpstrFile = path;
+  dialog.nMaxFile = kPathCapacity;
+  dialog.lpstrDefExt = L"txt";
+  dialog.Flags = save ? (OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR)
+                      : (OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR);
+  const BOOL picked = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
+  if (!picked) return u"";
+  return std::u16string(reinterpret_cast<const Char*>(path));
+}
+
+void BackUp(HWND dialog) {
+  if (Dictionary == nullptr) return;
+  const std::u16string path = PickFile(dialog, true);
+  if (path.empty()) return;
+  // The snapshot is taken here; collecting and writing run on the worker.
+  PostFileJob([path, now = SnapshotOf(*Dictionary)] {
+    const bool written = WriteWordsBackupFile(path.c_str(), CollectWordsBackup(now));
+    Char text[2048];
+    FormatText(text, 2048, TranslatedText(written ? kBackedUpText : kNotWrittenText), {path.c_str()});
+    Os().MessageBox(text, TranslatedText(kCaptionText), written ? kMbIconInformation : kMbIconWarning);
+  });
+}
+
+void Restore(HWND dialog) {
+  if (Dictionary == nullptr) return;
+  const std::u16string path = PickFile(dialog, false);
+  if (path.empty()) return;
+  auto outcome = std::make_shared<RestoreOutcome>();
+  g_restore = outcome;
+  g_restorePath = path;
+  PostFileJob([path, outcome, dialog, now = SnapshotOf(*Dictionary)] {
+    *outcome = RestoreWordsFiles(path.c_str(), now);
+    PostMessageW(dialog, kRestoreRead, 0, reinterpret_cast<LPARAM>(outcome.get()));
+  });
+}
+
+void FinishRestore(HWND dialog) {
+  const RestoreOutcome& outcome = *g_restore;
+  const Char* path = g_restorePath.c_str();
+  switch (outcome.read.status) {
+    case BackupReadResult::Status::kRead:
+      if (Dictionary != nullptr) ApplyRestoreToDictionary(*Dictionary, outcome);
+      Tell(dialog, kRestoredText, {path, static_cast<int>(outcome.changed)}, MB_ICONINFORMATION);
+      break;
+    case BackupReadResult::Status::kBadLine:
+      Tell(dialog, kBadBackupLineText, {path, static_cast<int>(outcome.read.badLine)}, MB_ICONWARNING);
+      break;
+    case BackupReadResult::Status::kTooLarge:
+      Tell(dialog, kBackupTooLargeText, {path}, MB_ICONWARNING);
+      break;
+    case BackupReadResult::Status::kUnreadable:
+      Tell(dialog, kNotReadText, {path}, MB_ICONWARNING);
+      break;
+  }
+  g_restore.reset();
+}
 
 HWND List(HWND dialog) { return GetDlgItem(dialog, IDC_WORDS_LIST); }
 
@@ -146,8 +236,16 @@ void FillItem(NMLVDISPINFOW* info) {
 }
 
 void Act(HWND dialog, int command) {
+  if (command == IDC_WORDS_RESTORE) {
+    Restore(dialog);
+    return;
+  }
   if (g_session == nullptr) return;
   const int32_t row = SelectedRow(dialog);
+  if (command == IDC_WORDS_BACKUP) {
+    BackUp(dialog);
+    return;
+  }
   if (command == IDC_WORDS_FORGET) {
     Char question[2048];
     FormatText(question, 2048, TranslatedText(kForgetQuestionText), {g_session->LearnedCopyAsideName().c_str()});
@@ -192,6 +290,21 @@ INT_PTR CALLBACK WordsDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       g_session = std::make_unique<UserWordsSession>(*Dictionary, g_files);
       FollowSearch(dialog);
       return TRUE;
+    case kRestoreRead:
+      if (g_restore == nullptr || reinterpret_cast<LPARAM>(g_restore.get()) != lParam) return TRUE;
+      FinishRestore(dialog);
+      // What the window shows is read again.
+      if (Dictionary != nullptr) {
+        auto files = std::make_shared<UserWordFiles>();
+        files->language = Dictionary->GetLanguage();
+        files->learnMode = Dictionary->LearnMode();
+        g_files = files;
+        PostFileJob([files, dialog] {
+          ReadUserWordFiles(files.get());
+          PostMessageW(dialog, kFilesRead, 0, reinterpret_cast<LPARAM>(files.get()));
+        });
+      }
+      return TRUE;
     case WM_NOTIFY: {
       const NMHDR* header = reinterpret_cast<const NMHDR*>(lParam);
       if (header->idFrom != IDC_WORDS_LIST) return FALSE;
@@ -215,6 +328,7 @@ INT_PTR CALLBACK WordsDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
     case WM_DESTROY:
       g_session.reset();
       g_files.reset();
+      g_restore.reset();
       return FALSE;
     default:
       return FALSE;

@@ -44,7 +44,7 @@ const std::set<int32_t>& RequiredIds() {
     for (int32_t id = 10210; id <= 10213; ++id) s.insert(id);
     // The user's words: blocking and the words window.
     for (int32_t id = 10170; id <= 10187; ++id) s.insert(id);
-    for (int32_t id : {10190, 10191, 10197, 10198}) s.insert(id);
+    for (int32_t id = 10188; id <= 10199; ++id) s.insert(id);
     // Messages of the word lists, the custom words, the tray tip and the
     // About box.
     for (int32_t id = 10220; id <= 10236; ++id) s.insert(id);
@@ -62,9 +62,11 @@ const std::map<int32_t, int> kFormatArguments = {{10004, 1}, {10005, 3}, {10010,
                                                 {10180, 1}, {10181, 1}, {10182, 1}, {10183, 1},
                                                 {10220, 1}, {10221, 2}, {10222, 1}, {10223, 1},
                                                 {10227, 1}, {10228, 1}, {10229, 1}, {10233, 1},
-                                                {10234, 2}, {10235, 2}, {10236, 1}, {10191, 1}};
+                                                {10234, 2}, {10235, 2}, {10236, 1}, {10191, 1},
+                                                {10192, 1}, {10193, 1}, {10194, 1}, {10195, 1}, {10196, 1},
+                                                {10199, 1}};
 // Texts that also take numbers ("%d"), and how many.
-const std::map<int32_t, int> kNumberArguments = {{10181, 2}, {10198, 1}};
+const std::map<int32_t, int> kNumberArguments = {{10181, 2}, {10193, 1}, {10194, 1}, {10198, 1}};
 
 // The Application Menu, level by level. Each slot lists the texts that can
 // stand at that place (an item shows one of two texts by state).
