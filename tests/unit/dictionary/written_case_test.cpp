@@ -233,5 +233,103 @@ TEST_F(WrittenCaseListTest, ACarriedOrderIsCheckedBeyondTheFirstEightUnits) {
   }
 }
 
+// A dictionary whose list keeps the written case, as the German, French and
+// Italian lists do, filled with the given words and custom words.
+class WrittenCaseMatchingTest : public DictionaryTest {
+ protected:
+  std::unique_ptr<FreqDictionary> Open(const std::vector<ListEntry>& entries,
+                                       const std::vector<std::u16string>& custom = {}) {
+    SetList(u"en.bin", {});
+    SetCustomWords({});
+    auto d = std::make_unique<FreqDictionary>(9, 0);
+    d->SetKeepsWrittenCase(true);
+    SetList(u"de.bin", entries);
+    d->Load(InFolder(u"de.bin").c_str());
+    SetCustomWords(custom);
+    d->ReadCustomWords();
+    return d;
+  }
+  using Words = std::vector<std::u16string>;
+};
+
+const std::vector<ListEntry> kGerman = {
+    {u"Zeit", 90},    {u"zeigen", 50}, {u"Zeitung", 40}, {u"Zeile", 30},     {u"Haus", 80},   {u"hausen", 5},
+    {u"Straße", 60},  {u"strahlen", 10}, {u"Mädchen", 70}, {u"Made", 4},     {u"Über", 20},   {u"übel", 8},
+    {u"être", 65},    {u"français", 45}, {u"œuvre", 15}, {u"perché", 55},    {u"città", 35}};
+
+TEST_F(WrittenCaseMatchingTest, TypingMatchesInAnyCaseAndOffersTheWordsAsWritten) {
+  auto d = Open(kGerman);
+  d->SetMatchWithoutDiacritics(false);
+  for (const char16_t* typed : {u"zei", u"Zei", u"ZEI", u"zEi"}) {
+    SCOPED_TRACE(ToUtf8(typed));
+    EXPECT_EQ(Matches(*d, typed), (Words{u"Zeit", u"zeigen", u"Zeitung"}));
+  }
+  EXPECT_EQ(Matches(*d, u"zeit"), (Words{u"Zeit", u"Zeitung"}));
+  EXPECT_EQ(Matches(*d, u"haus"), (Words{u"Haus", u"hausen"}));
+  EXPECT_EQ(Matches(*d, u"stra"), (Words{u"Straße", u"strahlen"}));
+  EXPECT_EQ(Matches(*d, u"\u00fcbe"), (Words{u"Über", u"übel"}));
+  EXPECT_EQ(Matches(*d, u"\u00dcbe"), (Words{u"Über", u"übel"}));  // a layout naming its key by the capital
+  EXPECT_TRUE(Matches(*d, u"strasse").empty());  // the diacritics count while the setting is off
+  EXPECT_TRUE(Matches(*d, u"zeitx").empty());
+}
+
+TEST_F(WrittenCaseMatchingTest, WithoutDiacriticsUmlautsEszettAndAccentsFoldAway) {
+  auto d = Open(kGerman);
+  d->SetMatchWithoutDiacritics(true);
+  struct Case {
+    const char16_t* typed;
+    Words offered;
+  };
+  const Case cases[] = {
+      {u"strasse", {u"Straße"}},          {u"stras", {u"Straße"}},        {u"Strass", {u"Straße"}},
+      {u"stra\u00df", {u"Straße"}},       {u"stra", {u"Straße", u"strahlen"}}, {u"mad", {u"Mädchen", u"Made"}},
+      {u"ube", {u"Über", u"übel"}},       {u"etre", {u"être"}},           {u"francais", {u"français"}},
+      {u"oeuv", {u"œuvre"}},              {u"perche", {u"perché"}},       {u"citta", {u"città"}},
+      {u"ZEI", {u"Zeit", u"zeigen", u"Zeitung"}}, {u"strasa", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(ToUtf8(c.typed));
+    EXPECT_EQ(Matches(*d, c.typed), c.offered);
+  }
+}
+
+TEST_F(WrittenCaseMatchingTest, MixedCaseCopiesAreBothKeptAndTheMoreFrequentComesFirst) {
+  // The file holds them out of order; the load sorts them side by side.
+  for (int32_t lower : {9, 5}) {
+    SCOPED_TRACE(lower);
+    auto d = Open({{u"essen", lower}, {u"Esel", 3}, {u"Essen", 7}});
+    EXPECT_EQ(d->Count(), 3);
+    EXPECT_EQ(d->GetFrequency(u"Essen"), 7);
+    EXPECT_EQ(d->GetFrequency(u"essen"), lower);
+    EXPECT_EQ(Matches(*d, u"ess"), lower > 7 ? (Words{u"essen", u"Essen"}) : (Words{u"Essen", u"essen"}));
+    d->SetMatchWithoutDiacritics(true);
+    EXPECT_EQ(Matches(*d, u"Ess"), lower > 7 ? (Words{u"essen", u"Essen"}) : (Words{u"Essen", u"essen"}));
+  }
+}
+
+TEST_F(WrittenCaseMatchingTest, CustomAndLearnedWordsKeepTheirCase) {
+  // Level 3: the best word sharing the first three units, in any case, + 20.
+  auto d = Open({{u"Mülleimer", 40}, {u"Mühle", 30}}, {u"Müller,3", u"paris,1"});
+  EXPECT_EQ(d->GetFrequency(u"Müller"), 60);
+  EXPECT_EQ(d->GetFrequency(u"müller"), 0);
+  for (const char16_t* typed : {u"m\u00fcl", u"M\u00fcl"}) {
+    SCOPED_TRACE(ToUtf8(typed));
+    EXPECT_EQ(Matches(*d, typed), (Words{u"Müller", u"Mülleimer"}));
+  }
+  EXPECT_GE(d->Search(u"paris"), 0);  // a custom word written small stays small
+
+  // Learning raises the word as written and the learned copy keeps it so.
+  Char accepted[] = u"Müller";
+  d->InsertWord(accepted, 1);
+  EXPECT_EQ(std::u16string(accepted), u"Müller");
+  EXPECT_EQ(d->GetFrequency(u"Müller"), 61);
+  d->Save(InFolder(u"de_cst.bin").c_str());
+  BaseDictionary copy;
+  copy.SetKeepsWrittenCase(true);
+  copy.Load(InFolder(u"de_cst.bin").c_str());
+  EXPECT_EQ(copy.GetFrequency(u"Müller"), 61);
+  EXPECT_EQ(copy.GetFrequency(u"Mülleimer"), 40);
+}
+
 }  // namespace
 }  // namespace ql::test
