@@ -19,6 +19,8 @@ struct LastAccept {
   bool blank = false;              // a blank to put back after it
   Char accepted[kWordUnits] = {};  // the learned word; empty for an expansion
   bool retyped = false;            // the user's letters were erased as well
+  bool nextWord = false;           // an offered next word: nothing to put back
+  uint32_t previous = 0;           // the word before an accepted next word
 };
 
 LastAccept g_last;
@@ -54,8 +56,21 @@ void RememberAccept(const Char* word, const Char* accepted, bool blank, bool ret
   StrCopy(g_last.accepted, kWordUnits, accepted);
   g_last.blank = blank;
   g_last.retyped = retyped;
+  g_last.nextWord = false;
   g_last.pending = true;
   NoteWordEnded(accepted, blank);
+}
+
+void RememberNextWord(const Char* accepted) {
+  g_last.previous = TypingContext.previous;
+  g_last.sent = TypedLength(accepted) + 1;
+  g_last.word[0] = 0;
+  StrCopy(g_last.accepted, kWordUnits, accepted);
+  g_last.blank = false;
+  g_last.retyped = false;
+  g_last.nextWord = true;
+  g_last.pending = true;
+  NoteWordEnded(accepted, true);
 }
 
 void RememberExpansion(const Char* pattern, const Char* expansion) {
@@ -64,6 +79,7 @@ void RememberExpansion(const Char* pattern, const Char* expansion) {
   g_last.accepted[0] = 0;
   g_last.blank = false;
   g_last.retyped = false;
+  g_last.nextWord = false;
   g_last.pending = true;
   ForgetPreviousWord();  // the expansion is no word of the dictionary
 }
@@ -90,6 +106,7 @@ void UndoAccept() {
     LearnRejected(g_last.accepted);
     TakeBackAcceptedWord(g_last.accepted);
     if (g_last.blank) NoteWordEnded(g_last.word, true);
+    if (g_last.nextWord) RestorePreviousWord(g_last.previous);
   } else {
     for (int32_t i = 0; i < typed; ++i) keyboard.TypeChar(g_last.word[i]);
   }

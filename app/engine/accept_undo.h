@@ -12,6 +12,10 @@ namespace ql {
 // blank was sent after the word). Only its missing letters were sent, unless
 // retyped: then the user's letters were erased and the whole word sent.
 void RememberAccept(const Char* word, const Char* accepted, bool blank, bool retyped = false);
+// An accepted next word: typed whole with a blank after it where no letter
+// had been typed. Taking it back erases both and leaves the caret after the
+// word before it, which ranks what is typed next.
+void RememberNextWord(const Char* accepted);
 // An expansion: the pattern's letters were erased and the expansion typed.
 void RememberExpansion(const Char* pattern, const Char* expansion);
 

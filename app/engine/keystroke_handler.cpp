@@ -35,9 +35,19 @@ constexpr uint32_t kVkLeftShift = 160;
 constexpr uint32_t kVkRightShift = 161;
 constexpr uint32_t kVkLeftControl = 162;
 constexpr uint32_t kVkPacket = 0xE7;
+constexpr uint32_t kVk1 = 0x31;
+constexpr uint32_t kVk9 = 0x39;
+constexpr uint32_t kVkNumpad1 = 0x61;
+constexpr uint32_t kVkNumpad9 = 0x69;
 constexpr int32_t kCtrlSpaceOnly = 1002;
 
 bool IsLeftCtrl(uint32_t vk) { return vk == kVkControl || vk == kVkLeftControl; }
+
+// Keys that type nothing themselves: Shift, Ctrl, Alt (each plain, left and
+// right), the Windows keys and Caps Lock.
+bool IsModifierKey(uint32_t vk) {
+  return (vk >= 16 && vk <= 18) || (vk >= 160 && vk <= 165) || vk == 91 || vk == 92 || vk == 20;
+}
 
 // Some releases never reach the hook (Ctrl+Alt+Del, the lock screen and UAC
 // prompts happen on the secure desktop; an elevated window's keys are not
@@ -115,14 +125,13 @@ bool BeginsAsTyped(const Char* slot, const Char* typed, int32_t n) {
   return true;
 }
 
-// Types the missing letters of the highlighted suggestion (and a blank for
-// Space) in place of the accepting key.
-KeyOutcome Accept(uint32_t vk) {
+// Types the missing letters of suggestion i (and a blank for Space) in place
+// of the accepting key.
+KeyOutcome AcceptItem(int32_t i, uint32_t vk) {
   if (!PopupVisible()) {
     ResetWord();
     return KeyOutcome::kPassOn;
   }
-  const int32_t i = Popup->SelectedIndex();
   if (i < 0 || i >= Popup->ItemCount() || SuggestionSlots == nullptr) {
     ResetWord();
     return KeyOutcome::kPassOn;
@@ -177,6 +186,92 @@ KeyOutcome Accept(uint32_t vk) {
   ResetWord();
   RememberAccept(typed, slot, vk == kVkSpace, retyped);
   return KeyOutcome::kSwallow;
+}
+
+// The highlighted suggestion.
+KeyOutcome Accept(uint32_t vk) { return AcceptItem(Popup != nullptr ? Popup->SelectedIndex() : -1, vk); }
+
+// The item a digit key chooses: 0 for the key 1 (main row or keypad) to 8
+// for 9; -1 for any other key.
+int32_t NumberKeyItem(uint32_t vk) {
+  if (vk >= kVk1 && vk <= kVk9) return static_cast<int32_t>(vk - kVk1);
+  if (vk >= kVkNumpad1 && vk <= kVkNumpad9) return static_cast<int32_t>(vk - kVkNumpad1);
+  return -1;
+}
+
+// A digit chooses an item only on its own: Shift gives the digit's symbol,
+// Ctrl and Alt a shortcut of the application's.
+bool ModifierHeld() {
+  return Os().IsKeyDown(kVkShift) || Os().IsKeyDown(kVkControl) || Os().IsKeyDown(kVkMenu);
+}
+
+// Read guard: a key pressed right after the popup appeared was meant for
+// the application, not for the popup the user had no time to read. The
+// difference is taken in 32 bits and compared signed, so it survives the
+// tick counter wrapping around.
+bool WithinReadGuard() {
+  const uint32_t shownTick = Popup != nullptr ? Popup->ShownTick : 0;
+  const int32_t sinceShown = static_cast<int32_t>(Os().TickCount() - shownTick);
+  return sinceShown <= Settings().GetInt(u"PopupReadTime", 200);
+}
+
+// Types offered next word i and a blank in place of the accepting key; the
+// next words after it follow after the pause.
+KeyOutcome AcceptNextWord(int32_t i, uint32_t vk) {
+  if (i < 0 || i >= Popup->ItemCount() || SuggestionSlots == nullptr) {
+    EndPrediction();
+    return KeyOutcome::kPassOn;
+  }
+  Char* slot = SuggestionSlots[i];
+  LearnAccepted(slot);
+  const HeldModifiers held = NoteHeldModifiers(vk, false);  // before the releases
+  Keyboard::KeyUp(kVkMenu);
+  Keyboard::KeyUp(kVkControl);
+  Keyboard& keyboard = GlobalKeyboard();
+  keyboard.TypeChars(slot);
+  keyboard.TypeChar(u' ');
+  PressAgain(held);
+  EndPrediction();
+  RememberNextWord(slot);
+  return KeyOutcome::kSwallow;
+}
+
+// Keys while the popup offers next words (no letter typed yet): Tab or a
+// number accepts (whatever TabSelect says), Up and Down move the highlight,
+// Escape dismisses, modifiers leave it be, a letter goes on to the
+// completions; every other key, Enter and Space among them, hides it and
+// goes on to the application with its own meaning. The result is false for
+// a key that is still to be handled as a word key.
+bool DecideOverNextWords(uint32_t vk, KeyOutcome* outcome) {
+  *outcome = KeyOutcome::kPassOn;
+  switch (vk) {
+    case kVkUp:
+    case kVkDown:
+      if (vk == kVkUp) {
+        Popup->SelectPrevious();
+      } else {
+        Popup->SelectNext();
+      }
+      Popup->Refresh();
+      *outcome = KeyOutcome::kSwallow;
+      return true;
+    case kVkEscape:
+      EndPrediction();
+      DismissNextWords();
+      *outcome = KeyOutcome::kSwallow;
+      return true;
+    case kVkTab:
+      if (!WithinReadGuard() && !ModifierHeld()) {
+        *outcome = AcceptNextWord(Popup->SelectedIndex(), vk);
+        return true;
+      }
+      EndPrediction();
+      return true;
+    default:
+      break;
+  }
+  if (IsModifierKey(vk)) return true;
+  return false;
 }
 
 KeyOutcome OtherKey(uint32_t vk) {
@@ -241,6 +336,7 @@ KeyOutcome DecideKeyEvent(const KeyEvent& event) {
   // any other press (a held Ctrl repeating aside) keeps what was typed.
   if (!up && HasAcceptToUndo()) {
     if (vk == kVkBack) {
+      EndPrediction();  // the next words that followed the accept
       UndoAccept();
       return KeyOutcome::kSwallow;
     }
@@ -271,14 +367,32 @@ KeyOutcome DecideKeyEvent(const KeyEvent& event) {
 
   if (up) return KeyOutcome::kPassOn;
 
+  // Choosing by number: digits 1 to N take item 1 to N of a visible popup;
+  // any other digit is typed as ever.
+  if (PopupVisible() && NumberKeysSelectOn() && !WithinReadGuard()) {
+    const int32_t item = NumberKeyItem(vk);
+    if (item >= 0 && item < Popup->ItemCount() && !ModifierHeld()) {
+      return PredictionShowing() ? AcceptNextWord(item, vk) : AcceptItem(item, vk);
+    }
+  }
+
+  if (CurrentWord.length == 0 && PredictionShowing()) {
+    KeyOutcome outcome;
+    if (DecideOverNextWords(vk, &outcome)) return outcome;
+  }
+
   Char wordChar = 0;
   if (ReadWordKey(event.scanCode, &wordChar)) {  // one key-name query
+    if (CurrentWord.length == 0 && PredictionShowing()) ContinuePredictionAsCompletions();
     const int32_t at = CurrentWord.length;
     if (AppendChar(wordChar)) NoteTypedCase(at);
     UpdateSuggestions();  // also when the word was full
     return KeyOutcome::kPassOn;
   }
-  if (CurrentWord.length == 0) return KeyOutcome::kPassOn;
+  if (CurrentWord.length == 0) {
+    EndPrediction();  // offered next words: any other key is the application's
+    return KeyOutcome::kPassOn;
+  }
 
   // Shift+Delete on the popup: "never suggest this word".
   if (IsShift(vk) && PopupVisible()) {
@@ -306,13 +420,7 @@ KeyOutcome DecideKeyEvent(const KeyEvent& event) {
     return KeyOutcome::kSwallow;
   }
 
-  // Read guard: a key pressed right after the popup appeared was meant for
-  // the application, not for the popup the user had no time to read. The
-  // difference is taken in 32 bits and compared signed, so it survives the
-  // tick counter wrapping around.
-  const uint32_t shownTick = Popup != nullptr ? Popup->ShownTick : 0;
-  const int32_t sinceShown = static_cast<int32_t>(Os().TickCount() - shownTick);
-  if (sinceShown <= settings.GetInt(u"PopupReadTime", 200)) return OtherKey(vk);
+  if (WithinReadGuard()) return OtherKey(vk);
 
   int32_t enabled = -1;
   if (vk == kVkEnter) enabled = enterSelect;
@@ -365,6 +473,9 @@ KeyOutcome HandleKeyEvent(const KeyEvent& event) {
   // A new target ended the word itself, in the window that was left; and a
   // password field or an elevated window teaches the context nothing.
   if (LastForegroundWindow() == targetBefore && !TypingGuarded()) NoteKeyForContext(event, wordBefore, outcome);
+  // Once the key has told the context how the word ended: the next words,
+  // where the caret now stands after a word and a blank.
+  if ((event.flags & (kLlkhfInjected | kLlkhfUp)) == 0 && event.vkCode != kVkPacket) SchedulePrediction();
   return outcome;
 }
 

@@ -9,6 +9,8 @@ WordContext TypingContext;
 
 namespace {
 
+bool g_afterWordAndBlank = false;
+
 bool KeepsPreviousWord(uint32_t vk) {
   switch (vk) {
     case 32:  // another blank
@@ -29,25 +31,40 @@ void NoteWordEnded(const Char* word, bool blank) {
   NoteRecentWord(TypingContext, TypingContext.previous, hash);
   TypingContext.previous2 = blank && hash != 0 ? TypingContext.previous : 0;
   TypingContext.previous = blank ? hash : 0;
+  g_afterWordAndBlank = TypingContext.previous != 0;
 }
 
 void TakeBackAcceptedWord(const Char* word) {
   const uint32_t hash = WordHash(word);
   TypingContext.recent.TakeBack(hash);
   if (TypingContext.previous2 != 0) TypingContext.recentPairs.TakeBack(RecentPairHash(TypingContext.previous2, hash));
-  TypingContext.previous = 0;
-  TypingContext.previous2 = 0;
+  ForgetPreviousWord();
 }
 
 void ForgetPreviousWord() {
   TypingContext.previous = 0;
   TypingContext.previous2 = 0;
+  g_afterWordAndBlank = false;
+}
+
+bool AfterWordAndBlank() { return g_afterWordAndBlank; }
+
+void DismissNextWords() { g_afterWordAndBlank = false; }
+
+void RestorePreviousWord(uint32_t previous) {
+  TypingContext.previous = previous;
+  TypingContext.previous2 = 0;
+  g_afterWordAndBlank = false;
 }
 
 void ForgetPreviousWordOnNewTarget(uintptr_t) { ForgetPreviousWord(); }
 
 void NoteKeyWithoutWord(uint32_t vk) {
-  if (!KeepsPreviousWord(vk)) ForgetPreviousWord();
+  if (!KeepsPreviousWord(vk)) {
+    ForgetPreviousWord();
+  } else if (vk == 32) {
+    g_afterWordAndBlank = false;  // a second blank
+  }
 }
 
 bool ContextRankingApplies() {

@@ -28,6 +28,19 @@ void ForgetPreviousWordOnNewTarget(uintptr_t window);
 // the previous word (the Shift before a capital), others forget it.
 void NoteKeyWithoutWord(uint32_t vk);
 
+// Whether the caret is right where the next word starts: after a word and a
+// single blank, with no letter typed since (letters typed and erased again
+// keep it). Another blank, any other end of the word, a key that moves the
+// caret and everything that forgets the previous word clear it.
+bool AfterWordAndBlank();
+// The next words offered there were dismissed: none are offered again until
+// another word ends; the previous word still ranks what is typed.
+void DismissNextWords();
+// An accepted next word was taken back: the caret is after the word before
+// it and its blank again; that word ranks what is typed, and nothing is
+// offered again until another word ends.
+void RestorePreviousWord(uint32_t previous);
+
 // Whether the ranking by context applies: the setting is on and, in
 // English, the word-pair table was loaded (without it the option acts as
 // off). Romanian has no table: frequency, recency and letters saved only.

@@ -87,7 +87,9 @@ void SmartPopup::FadeStep() {
 }
 
 int32_t SmartPopup::ItemText(int32_t i, Char* out) const {
-  return FormatText(out, kItemTextUnits, u" %s ", {static_cast<const Char*>(items_[i])});
+  const Char* item = items_[i];
+  if (!numbered_) return FormatText(out, kItemTextUnits, u" %s ", {item});
+  return FormatText(out, kItemTextUnits, u" %d %s ", {i + 1, item});
 }
 
 void SmartPopup::MeasureItems(PopupCanvas& canvas) {
@@ -121,15 +123,21 @@ void SmartPopup::PaintItems(PopupCanvas& canvas) {
     const int32_t length = ItemText(i, text);
     const bool selected = i == selected_;
     const Colour background = selected ? kSelectedBackground : kBackground;
-    // The leading blank and the letters already typed, then the rest with
-    // the trailing blank.
-    const int32_t split = prefixLength_ + 1;
+    // The number (when shown) in the colour of the rest, the leading blank
+    // and the letters already typed, then the rest with the trailing blank.
+    const Colour restColour = selected ? kSelectedRemainderColour : kRemainderColour;
+    const int32_t number = NumberUnits();
+    if (number > 0) {
+      canvas.DrawSegment(text, number, row, restColour, background);
+      row.left += canvas.MeasureText(text, number).cx;
+    }
+    const int32_t split = number + prefixLength_ + 1;
     const int32_t first = length < split ? length : split;
-    canvas.DrawSegment(text, first, row, selected ? kSelectedPrefixColour : kPrefixColour, background);
+    canvas.DrawSegment(text + number, first - number, row, selected ? kSelectedPrefixColour : kPrefixColour,
+                       background);
     if (length > split) {
-      row.left += canvas.MeasureText(text, first).cx;
-      canvas.DrawSegment(text + first, length - first, row,
-                      selected ? kSelectedRemainderColour : kRemainderColour, background);
+      row.left += canvas.MeasureText(text + number, first - number).cx;
+      canvas.DrawSegment(text + first, length - first, row, restColour, background);
     }
   }
 }

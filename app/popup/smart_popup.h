@@ -31,6 +31,9 @@ class SmartPopup {
   // The popup shows the texts in place; it neither copies nor frees them.
   void SetItems(Char* const* items, int32_t count);
   void SetPrefixLength(int32_t n);
+  // Shows each item's number (1 to 9) before it, for choosing by number.
+  void SetNumbered(bool on) { numbered_ = on; }
+  bool Numbered() const { return numbered_; }
   void Show();
   void Hide();
   void Refresh();
@@ -82,8 +85,11 @@ class SmartPopup {
   int32_t FadeState = Hidden;
 
  private:
-  // " item " in a buffer of 256 units; returns its length.
+  // " item ", or " 1 item " when numbered, in a buffer of 256 units;
+  // returns its length.
   int32_t ItemText(int32_t i, Char* out) const;
+  // The units of ItemText before the item's own leading blank: " 1".
+  int32_t NumberUnits() const { return numbered_ ? 2 : 0; }
   int32_t Scaled(int32_t length) const { return ScaleForDpi(length, dpi_); }
   // The border drawn inside the client area, beyond the window's own pixel.
   int32_t Inset() const { return Scaled(1) - 1; }
@@ -98,6 +104,7 @@ class SmartPopup {
   int32_t selected_ = -1;
   int32_t prefixLength_ = 0;
   int32_t count_ = 0;
+  bool numbered_ = false;
   int32_t followCaret_ = 1;
   int32_t itemWidth_ = 0;
   int32_t itemHeight_ = 0;

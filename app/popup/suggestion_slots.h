@@ -1,6 +1,7 @@
-// The three buffers that hold the current suggestions, shared by the
-// scheduler that fills them, the popup that shows them and the keystroke
-// handler that types one of them.
+// The buffers that hold the current suggestions, shared by the scheduler
+// that fills them, the popup that shows them and the keystroke handler that
+// types one of them. As many as the popup can ever show, made once at
+// start-up; "SuggestionCount" says how many of them are used.
 #pragma once
 
 #include <cstdint>
@@ -9,7 +10,7 @@
 
 namespace ql {
 
-inline constexpr int32_t kSuggestionSlotCount = 3;
+inline constexpr int32_t kSuggestionSlotCount = 9;
 inline constexpr int32_t kSuggestionSlotUnits = 50;  // 49 characters and the terminator
 
 // Null before start-up creates them and after shutdown frees them.

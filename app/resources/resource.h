@@ -48,6 +48,8 @@
 #define IDM_CONFIGURE_EXPANDER 20119
 // Suggestions ranked by context.
 #define IDM_TOGGLE_CONTEXT 20170
+// The next word offered before its first letter.
+#define IDM_TOGGLE_PREDICTION 20190
 #define IDM_GUI_LANGUAGE_FIRST 55000
 #define IDM_GUI_LANGUAGE_LAST 55030
 
@@ -111,6 +113,13 @@
 #define IDT_TAB_DICTIONARY 10251
 #define IDT_TAB_FILTERS 10252
 #define IDT_TAB_APPEARANCE 10253
+// Offering the next word, choosing the popup's items by number, and how many
+// it offers (a label and a drop-down list of 1 to 9; the list has no text of
+// its own).
+#define IDC_PREDICT_NEXT_WORD 10150
+#define IDC_NUMBER_KEYS_SELECT 10152
+#define IDC_SUGGESTION_COUNT_LABEL 10154
+#define IDC_SUGGESTION_COUNT 10156
 
 // Add word (149).
 #define IDC_ADD_WORD_PROMPT 1049

@@ -48,6 +48,7 @@ void ReadMenuSettings(MenuState* state) {
   state->applicationEnabled = settings.GetInt(u"ApplicationEnabled", 1);
   state->learnModeOn = settings.GetInt(u"LearnModeOn", 0);
   state->suggestByContext = settings.GetInt(u"SuggestByContext", 0);
+  state->predictNextWord = settings.GetInt(u"PredictNextWord", 0);
   state->popupFontSize = settings.GetInt(u"PopupFontSize", 3);
   state->popupWaitTime = settings.GetInt(u"PopupWaitTime", 300);
 }
@@ -74,6 +75,7 @@ void BuildApplicationMenu(const MenuState& state, AppMenu* menu) {
 
   m.Item(IDM_TOGGLE_LEARN, state.learnModeOn == 0 ? 10008 : 10009);
   m.Item(IDM_TOGGLE_CONTEXT, 10073, state.suggestByContext != 0);
+  m.Item(IDM_TOGGLE_PREDICTION, 10157, state.predictNextWord != 0);
   m.Separator();
   m.Item(IDM_START_WITH_WINDOWS, IDM_START_WITH_WINDOWS, state.startWithWindows);
   m.Item(IDM_ADD_WORD, IDM_ADD_WORD);

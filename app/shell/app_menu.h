@@ -11,8 +11,8 @@ namespace ql {
 
 // User-interface language commands run from 55000 to 55030.
 inline constexpr int32_t kMaxGuiLanguageItems = 31;
-// Twenty-one top-level entries and the items of the four submenus.
-inline constexpr int32_t kAppMenuCapacity = 22 + 2 + kMaxGuiLanguageItems + 4 + 6;
+// Twenty-three top-level entries and the items of the four submenus.
+inline constexpr int32_t kAppMenuCapacity = 23 + 2 + kMaxGuiLanguageItems + 4 + 6;
 
 enum class MenuEntryKind : uint8_t { kItem, kSeparator, kSubmenu };
 
@@ -36,6 +36,7 @@ struct MenuState {
   int32_t dictionaryLanguage = 9;  // the dictionary in use, not the stored setting
   int32_t learnModeOn = 0;
   int32_t suggestByContext = 0;
+  int32_t predictNextWord = 0;
   bool startWithWindows = false;
   int32_t popupFontSize = 3;
   int32_t popupWaitTime = 300;

@@ -50,6 +50,9 @@ bool RunMenuCommand(int32_t command, const ShellActions& actions) {
     case IDM_TOGGLE_CONTEXT:
       StoreAndApply(u"SuggestByContext", settings.GetInt(u"SuggestByContext", 0) == 0 ? 1 : 0, actions);
       return true;
+    case IDM_TOGGLE_PREDICTION:
+      StoreAndApply(u"PredictNextWord", settings.GetInt(u"PredictNextWord", 0) == 0 ? 1 : 0, actions);
+      return true;
     case IDM_START_WITH_WINDOWS: {
       // The item is checked exactly when the Run value names this program:
       // choosing it flips that state.

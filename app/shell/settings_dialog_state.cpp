@@ -2,6 +2,8 @@
 
 #include "dictionary/context_table.h"
 #include "dictionary/language_model.h"
+#include "engine/suggestions.h"
+#include "popup/suggestion_slots.h"
 #include "resources/resource.h"
 #include "store/settings.h"
 
@@ -26,6 +28,9 @@ void ReadSettingsDialogState(SettingsDialogState* state) {
   state->suggestByContext = settings.GetFlag(u"SuggestByContext", false);
   // English ranks by its language model: without it the option acts as off.
   state->contextTableMissing = ModelFor(9) == nullptr;
+  state->predictNextWord = settings.GetFlag(u"PredictNextWord", false);
+  state->numberKeysSelect = settings.GetFlag(u"NumberKeysSelect", false);
+  state->suggestionCount = SuggestionCountSetting();
 }
 
 void StoreSettingsDialogState(const SettingsDialogState& state) {
@@ -47,6 +52,11 @@ void StoreSettingsDialogState(const SettingsDialogState& state) {
   if (state.dictionary == IDC_DICT_ROMANIAN) settings.SetInt(u"Language", 24);
   settings.SetInt(u"MatchWithoutDiacritics", state.matchWithoutDiacritics ? 1 : 0);
   settings.SetInt(u"SuggestByContext", state.suggestByContext ? 1 : 0);
+  settings.SetInt(u"PredictNextWord", state.predictNextWord ? 1 : 0);
+  settings.SetInt(u"NumberKeysSelect", state.numberKeysSelect ? 1 : 0);
+  if (state.suggestionCount >= 1 && state.suggestionCount <= kSuggestionSlotCount) {
+    settings.SetInt(u"SuggestionCount", state.suggestionCount);
+  }
 }
 
 int32_t QuickHelpTextId(int32_t controlId) {
@@ -67,6 +77,10 @@ int32_t QuickHelpTextId(int32_t controlId) {
     case IDC_DICT_ROMANIAN: return 10022;
     case IDC_MATCH_WITHOUT_DIACRITICS: return 10051;
     case IDC_SUGGEST_BY_CONTEXT: return 10072;
+    case IDC_PREDICT_NEXT_WORD: return 10151;
+    case IDC_NUMBER_KEYS_SELECT: return 10153;
+    case IDC_SUGGESTION_COUNT_LABEL:
+    case IDC_SUGGESTION_COUNT: return 10155;
     case 1: return 10019;   // OK
     case 2: return 10020;   // Cancel
     case IDC_SETTINGS_HELP: return 10025;

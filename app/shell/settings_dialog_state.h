@@ -30,6 +30,12 @@ struct SettingsDialogState {
   // English needs for it is missing (shown, never stored).
   bool suggestByContext = false;
   bool contextTableMissing = false;
+  // The next word offered after a word and a blank.
+  bool predictNextWord = false;
+  // Digits choose the popup's items; how many items it offers (1 to 9, a
+  // stored value out of range shown as the nearest).
+  bool numberKeysSelect = false;
+  int32_t suggestionCount = 3;
 };
 
 void ReadSettingsDialogState(SettingsDialogState* state);

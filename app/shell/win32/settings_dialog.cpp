@@ -4,6 +4,7 @@
 
 #include "common/win32/program_handles.h"
 #include "i18n/language_packs.h"
+#include "popup/suggestion_slots.h"
 #include "resources/resource.h"
 #include "shell/program_texts.h"
 #include "shell/settings_dialog_state.h"
@@ -26,7 +27,8 @@ constexpr int kOwnCaptionControls[] = {
     IDC_FILTER_PROCESSES, IDC_FILTER_WINDOWS, IDC_ACCEPT_ENTER, IDC_ACCEPT_SPACE,    IDC_ACCEPT_TAB,
     IDC_DICT_ENGLISH,  IDC_DICT_ROMANIAN,   IDC_GROUP_ACCEPT, IDC_GROUP_POPUP,       IDC_GROUP_ACTIVATE,
     IDC_GROUP_DICTIONARY, IDC_GROUP_QUICK_HELP, IDOK, IDC_MATCH_WITHOUT_DIACRITICS,
-    IDC_SUGGEST_BY_CONTEXT, IDC_CONTEXT_TABLE_MISSING,
+    IDC_SUGGEST_BY_CONTEXT, IDC_CONTEXT_TABLE_MISSING, IDC_PREDICT_NEXT_WORD, IDC_NUMBER_KEYS_SELECT,
+    IDC_SUGGESTION_COUNT_LABEL,
 };
 
 // The pages in the order of their tabs: each tab's caption text and the
@@ -61,6 +63,18 @@ void SetCaption(HWND dialog, int id, int32_t textId) {
 void EnableFilterEdits(HWND dialog) {
   EnableWindow(SettingsControl(dialog, IDC_WINDOW_NAMES), Ticked(dialog, IDC_FILTER_WINDOWS));
   EnableWindow(SettingsControl(dialog, IDC_PROCESS_NAMES), Ticked(dialog, IDC_FILTER_PROCESSES));
+}
+
+// The drop-down list of how many suggestions the popup offers: 1 to the
+// number of slots, the current count chosen.
+void FillSuggestionCounts(HWND dialog, int32_t current) {
+  HWND list = SettingsControl(dialog, IDC_SUGGESTION_COUNT);
+  SendMessageW(list, CB_RESETCONTENT, 0, 0);
+  for (int32_t n = 1; n <= kSuggestionSlotCount; ++n) {
+    const wchar_t digit[2] = {static_cast<wchar_t>(L'0' + n), 0};
+    SendMessageW(list, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(digit));
+  }
+  SendMessageW(list, CB_SETCURSEL, static_cast<WPARAM>(current - 1), 0);
 }
 
 // A page is a child dialog; its controls report to it, so it passes what
@@ -218,6 +232,9 @@ BOOL OpenDialog(HWND dialog) {
   Tick(dialog, IDC_MATCH_WITHOUT_DIACRITICS, state.matchWithoutDiacritics);
   Tick(dialog, IDC_SUGGEST_BY_CONTEXT, state.suggestByContext);
   ShowWindow(SettingsControl(dialog, IDC_CONTEXT_TABLE_MISSING), state.contextTableMissing ? SW_SHOW : SW_HIDE);
+  Tick(dialog, IDC_PREDICT_NEXT_WORD, state.predictNextWord);
+  Tick(dialog, IDC_NUMBER_KEYS_SELECT, state.numberKeysSelect);
+  FillSuggestionCounts(dialog, state.suggestionCount);
 
   LastQuickHelpId = kNothingShownYet;
   SetTimer(dialog, kQuickHelpTimerId, kQuickHelpPeriodMs, nullptr);
@@ -250,6 +267,11 @@ void StoreDialog(HWND dialog) {
   if (Ticked(dialog, IDC_DICT_ROMANIAN)) state.dictionary = IDC_DICT_ROMANIAN;
   state.matchWithoutDiacritics = Ticked(dialog, IDC_MATCH_WITHOUT_DIACRITICS);
   state.suggestByContext = Ticked(dialog, IDC_SUGGEST_BY_CONTEXT);
+  state.predictNextWord = Ticked(dialog, IDC_PREDICT_NEXT_WORD);
+  state.numberKeysSelect = Ticked(dialog, IDC_NUMBER_KEYS_SELECT);
+  // The list holds 1 to 9 in order; nothing chosen leaves the count as it was.
+  const LRESULT chosen = SendMessageW(SettingsControl(dialog, IDC_SUGGESTION_COUNT), CB_GETCURSEL, 0, 0);
+  state.suggestionCount = chosen == CB_ERR ? 0 : static_cast<int32_t>(chosen) + 1;
   StoreSettingsDialogState(state);
 }
 

@@ -16,6 +16,7 @@
 #include "engine/keyboard.h"
 #include "engine/keystroke_handler.h"
 #include "engine/suggestions.h"
+#include "engine/typing_context.h"
 #include "engine/typing_guard.h"
 #include "popup/smart_popup.h"
 #include "popup/suggestion_slots.h"
@@ -102,9 +103,10 @@ class QuietPopupWindow final : public PopupWindow, public PopupCanvas {
   void ReleaseFont() override {}
   PopupCanvas* BeginMeasure() override { return this; }
   void EndMeasure(PopupCanvas*) override {}
-  void Move(int32_t x, int32_t y, int32_t, int32_t) override {
+  void Move(int32_t x, int32_t y, int32_t, int32_t height) override {
     movedX = x;
     movedY = y;
+    movedHeight = height;
   }
   void Redraw() override { ++redraws; }
   void ShowNoActivate() override {}
@@ -116,6 +118,7 @@ class QuietPopupWindow final : public PopupWindow, public PopupCanvas {
   int redraws = 0;
   int32_t movedX = 0;  // the last move's top-left corner
   int32_t movedY = 0;
+  int32_t movedHeight = 0;
 };
 
 class HandlerFixture {
@@ -132,6 +135,7 @@ class HandlerFixture {
     Popup = &popup;
     CreateSuggestionSlots();
     ClearWord();
+    ForgetPreviousWord();
     CtrlDown = 0;
     SpaceDown = 0;
     ForgetForegroundFacts();

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <new>
+#include <string>
 
 #include "context_source.h"
 #include "dictionary/language_model.h"
@@ -117,6 +118,44 @@ TEST(KeystrokeAllocationTest, RankingByContextAllocatesNothing) {
   EXPECT_EQ(AllocationsOfTypingScript(f), 0);
   FreeWordPairs();
   FreeLanguageModels();
+}
+
+TEST(KeystrokeAllocationTest, OfferingTakingAndTakingBackTheNextWordAllocatesNothing) {
+  HandlerFixture f(1, ScriptWords());
+  size_t pairs = 0;
+  std::string corpus;
+  for (int i = 0; i < 4; ++i) corpus += "what the\nthe help\nthe whale\n";
+  corpus += "the whale\n";  // before "help"
+  f.os.SetFile(u"C:\\Quillo\\en_ctx.bin", tools::CompileWordPairs(corpus, 2, &pairs));
+  LoadWordPairs();
+  Settings().SetInt(u"SuggestByContext", 1);
+  Settings().SetInt(u"PredictNextWord", 1);
+  Settings().SetInt(u"NumberKeysSelect", 1);
+  Settings().SetInt(u"SuggestionCount", 9);
+  EXPECT_EQ(AllocationsOfTypingScript(f), 0);
+  const long n = AllocationsDuring([&f] {
+    for (int round = 0; round < 3; ++round) {
+      f.Type("what");
+      f.Tap(kSpace);
+      f.os.Advance(501);  // "the" offered
+      f.Tap(kTab);        // typed with a blank; "whale" and "help" follow
+      f.os.Advance(501);
+      f.Tap(kDown);
+      f.Tap(KeyOf('2'));  // "help" by its number
+      f.Tap(kBackspace);  // taken back
+      f.Type("what");
+      f.Tap(kSpace);
+      f.os.Advance(501);
+      f.Tap(KeyOf('h'));  // on to the completions
+      f.Tap(kEscape);
+      f.Tap(kRight);
+    }
+  });
+  EXPECT_EQ(n, 0);
+  const std::u16string typed = f.os.TypedKeys();
+  EXPECT_NE(typed.find(u"T ^T H ^H E ^E v32 ^v32"), std::u16string::npos) << "the offered word was taken";
+  EXPECT_NE(typed.find(u"H ^H E ^E L ^L P ^P v32 ^v32"), std::u16string::npos) << "and the second one";
+  FreeWordPairs();
 }
 
 }  // namespace

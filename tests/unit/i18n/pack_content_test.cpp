@@ -50,6 +50,9 @@ const std::set<int32_t>& RequiredIds() {
     for (int32_t id = 10220; id <= 10236; ++id) s.insert(id);
     // The settings dialog's tabs.
     for (int32_t id = 10250; id <= 10253; ++id) s.insert(id);
+    // Offering the next word, choosing by number and the number of suggestions.
+    for (int32_t id = 10150; id <= 10155; ++id) s.insert(id);
+    s.insert(10157);
     return s;
   }();
   return ids;
@@ -71,7 +74,8 @@ const std::map<int32_t, int> kNumberArguments = {{10181, 2}, {10193, 1}, {10194,
 // The Application Menu, level by level. Each slot lists the texts that can
 // stand at that place (an item shows one of two texts by state).
 const std::vector<std::vector<std::vector<int32_t>>> kMenuLevels = {
-    {{10006, 10007}, {10043}, {10040}, {10008, 10009}, {10073}, {20107}, {20108}, {10170}, {20104}, {10046}, {20105}, {104}, {105}},
+    {{10006, 10007}, {10043}, {10040}, {10008, 10009}, {10073}, {10157}, {20107}, {20108}, {10170}, {20104}, {10046},
+     {20105}, {104}, {105}},
     {{10042}, {10041}},
     {{20109}, {20110}, {20111}, {20112}},
 };

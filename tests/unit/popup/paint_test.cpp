@@ -63,6 +63,28 @@ TEST_F(PopupTest, AnItemNoLongerThanThePrefixIsOneSegment) {
   EXPECT_EQ(Segments(window.draws, 7 + 48), u" hel| ") << "the trailing blank is the rest";
 }
 
+TEST_F(PopupTest, NumberedRowsShowTheNumberInTheRestsColourBeforeThePrefix) {
+  SetItems({u"hello", u"help"});
+  popup.SetPrefixLength(3);
+  popup.SetNumbered(true);
+  popup.SelectNext();
+  window.Redraw();
+  EXPECT_EQ(popup.ItemWidth(), 90);  // " 1 hello "
+  EXPECT_EQ(Segments(window.draws, 7), u" 1| hel|lo ");
+  EXPECT_EQ(Segments(window.draws, 7 + 24), u" 2| hel|p ");
+  ASSERT_EQ(window.draws.size(), 6u);
+  EXPECT_EQ(window.draws[0].textColour, Rgb(0, 0, 0));
+  EXPECT_EQ(window.draws[1].textColour, Rgb(200, 0, 0));
+  EXPECT_EQ(window.draws[1].rect.left, 7 + 20);
+  EXPECT_EQ(window.draws[2].rect.left, 7 + 60);
+  EXPECT_EQ(window.draws[3].textColour, Rgb(0, 255, 255)) << "the selected row's number";
+  EXPECT_EQ(window.draws[3].background, Rgb(10, 10, 100));
+
+  popup.SetNumbered(false);
+  window.Redraw();
+  EXPECT_EQ(Segments(window.draws, 7), u" hel|lo ");
+}
+
 TEST_F(PopupTest, MeasuringNoItemsKeepsTheLastSize) {
   SetItems({u"helmet"});
   window.Redraw();

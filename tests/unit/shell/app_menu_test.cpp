@@ -63,6 +63,7 @@ TEST(ApplicationMenu, HoldsEveryItemInOrderForTheDefaultState) {
       "---",
       "20106 #10008",
       "20170 #10073",
+      "20190 #10157",
       "---",
       "20107 #20107",
       "20108 #20108",
@@ -96,6 +97,7 @@ TEST(ApplicationMenu, ShowsTheOtherStateOfEverySwitchAndChecksTheChosenValues) {
   state.applicationEnabled = 0;
   state.learnModeOn = 1;
   state.suggestByContext = 1;
+  state.predictNextWord = 1;
   state.dictionaryLanguage = 24;
   state.currentGuiLanguage = 3;
   state.startWithWindows = true;
@@ -111,10 +113,11 @@ TEST(ApplicationMenu, ShowsTheOtherStateOfEverySwitchAndChecksTheChosenValues) {
   EXPECT_EQ(lines[10], "  55003 \"Deutsch\" [x]");
   EXPECT_EQ(lines[13], "20106 #10009");
   EXPECT_EQ(lines[14], "20170 #10073 [x]");
-  EXPECT_EQ(lines[16], "20107 #20107 [x]");
-  EXPECT_EQ(lines[23], "  20109 #20109 [x]");
-  EXPECT_EQ(lines[25], "  20111 #20111");
-  EXPECT_EQ(lines[33], "  20118 #10107 [x]");
+  EXPECT_EQ(lines[15], "20190 #10157 [x]");
+  EXPECT_EQ(lines[17], "20107 #20107 [x]");
+  EXPECT_EQ(lines[24], "  20109 #20109 [x]");
+  EXPECT_EQ(lines[26], "  20111 #20111");
+  EXPECT_EQ(lines[34], "  20118 #10107 [x]");
 }
 
 TEST(ApplicationMenu, ValuesOutsideTheMenusSetsCheckNothing) {

@@ -74,6 +74,7 @@ TEST_F(MenuCommandTest, StoresTheChosenValueAndAppliesIt) {
       {20102, u"Language", 9, 9},        // the checked language again: stored and applied anyway
       {20106, u"LearnModeOn", -1000, 1}, {20106, u"LearnModeOn", 1, 0}, {20106, u"LearnModeOn", 2, 0},
       {20170, u"SuggestByContext", -1000, 1}, {20170, u"SuggestByContext", 1, 0},
+      {20190, u"PredictNextWord", -1000, 1},  {20190, u"PredictNextWord", 1, 0},
       {20109, u"PopupFontSize", 3, 1},   {20110, u"PopupFontSize", 3, 2},
       {20111, u"PopupFontSize", 9, 3},   {20112, u"PopupFontSize", 3, 4},
       {55000, u"GuiLanguage", 1, 0},     {55004, u"GuiLanguage", 1, 4}, {55030, u"GuiLanguage", 1, 30},

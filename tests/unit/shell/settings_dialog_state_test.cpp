@@ -34,6 +34,31 @@ TEST_F(SettingsDialogStateTest, OpensWithTheDefaultsOfEveryKey) {
   EXPECT_TRUE(state.matchWithoutDiacritics);  // on by default
   EXPECT_FALSE(state.suggestByContext);
   EXPECT_TRUE(state.contextTableMissing);  // no table was loaded
+  EXPECT_FALSE(state.predictNextWord);
+  EXPECT_FALSE(state.numberKeysSelect);
+  EXPECT_EQ(state.suggestionCount, 3);
+}
+
+TEST_F(SettingsDialogStateTest, TheNumberOfSuggestionsShowsOutOfRangeValuesAsTheNearestAndOkStoresOneToNine) {
+  const std::pair<int32_t, int32_t> shown[] = {{1, 1}, {9, 9}, {5, 5}, {0, 1}, {-3, 1}, {10, 9}, {70000, 9}};
+  for (const auto& [stored, count] : shown) {
+    Settings().SetInt(u"SuggestionCount", stored);
+    SettingsDialogState state;
+    ReadSettingsDialogState(&state);
+    EXPECT_EQ(state.suggestionCount, count) << stored;
+  }
+  SettingsDialogState state;
+  ReadSettingsDialogState(&state);
+  state.suggestionCount = 7;
+  state.numberKeysSelect = true;
+  state.predictNextWord = true;
+  StoreSettingsDialogState(state);
+  EXPECT_EQ(Settings().GetInt(u"SuggestionCount", -1), 7);
+  EXPECT_EQ(Settings().GetInt(u"NumberKeysSelect", -1), 1);
+  EXPECT_EQ(Settings().GetInt(u"PredictNextWord", -1), 1);
+  state.suggestionCount = 0;  // nothing chosen in the list
+  StoreSettingsDialogState(state);
+  EXPECT_EQ(Settings().GetInt(u"SuggestionCount", -1), 7);
 }
 
 TEST_F(SettingsDialogStateTest, TheNoteAboutTheContextTableFollowsWhetherTheLanguageModelLoaded) {
@@ -61,13 +86,15 @@ TEST_F(SettingsDialogStateTest, TicksCheckBoxesExactlyWhenTheOptionIsInEffect) {
   } values[] = {{0, false, false}, {1, true, true}, {2, true, false}, {3, true, false}, {-1, true, false}};
   for (const auto& v : values) {
     for (const Char* key : {u"EnterSelect", u"SpaceSelect", u"TabSelect", u"FollowCursor", u"FilterWindows",
-                            u"FilterProcesses", u"MatchWithoutDiacritics", u"SuggestByContext"}) {
+                            u"FilterProcesses", u"MatchWithoutDiacritics", u"SuggestByContext", u"NumberKeysSelect",
+                            u"PredictNextWord"}) {
       Settings().SetInt(key, v.value);
     }
     SettingsDialogState state;
     ReadSettingsDialogState(&state);
     for (bool box : {state.enterSelect, state.spaceSelect, state.tabSelect, state.followCursor,
-                     state.matchWithoutDiacritics, state.suggestByContext}) {
+                     state.matchWithoutDiacritics, state.suggestByContext, state.numberKeysSelect,
+                     state.predictNextWord}) {
       EXPECT_EQ(box, v.ticked) << v.value;
     }
     EXPECT_EQ(state.filterWindows, v.filterTicked) << v.value;
@@ -141,7 +168,7 @@ TEST(QuickHelp, EveryControlHasItsTextAndEverythingElseTheGeneralOne) {
       {1003, 10015}, {1004, 10016}, {1005, 10017}, {1002, 10018}, {1006, 10030}, {1007, 10028},
       {1009, 10026}, {1008, 10029}, {1010, 10027}, {1012, 10033}, {1013, 10032}, {1014, 10031},
       {1015, 10023}, {1017, 10022}, {1, 10019},    {2, 10020},    {1018, 10025}, {10050, 10051},
-      {10070, 10072}, {10071, 10024},
+      {10070, 10072}, {10071, 10024}, {10150, 10151}, {10152, 10153}, {10154, 10155}, {10156, 10155},
       // Group boxes, the quick-help box itself, the dialog, nothing under the pointer.
       {1039, 10024}, {1040, 10024}, {1037, 10024}, {1038, 10024}, {1036, 10024}, {1023, 10024},
       {0, 10024},    {-2, 10024},   {-1, 10024},   {1011, 10024}, {1016, 10024}, {65535, 10024},

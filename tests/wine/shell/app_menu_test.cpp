@@ -72,23 +72,24 @@ class ApplicationMenuTest : public ::testing::Test {
 
 TEST_F(ApplicationMenuTest, HoldsTheItemsInOrderWithTextsOfTheCurrentPack) {
   const std::vector<Item> menu = CurrentMenu();
-  ASSERT_EQ(menu.size(), 22u);
+  ASSERT_EQ(menu.size(), 23u);
   const std::vector<std::pair<UINT, int32_t>> plain = {
-      {0, 0}, {20101, 10006}, {20106, 10008}, {20170, 10073}, {20107, 20107}, {20108, 20108}, {20104, 20104},
-      {20200, 10170}, {20105, 20105}, {104, 104}, {105, 105}};
-  const int separators[] = {1, 3, 5, 8, 14, 17, 19};
+      {0, 0},         {20101, 10006}, {20106, 10008}, {20170, 10073}, {20190, 10157}, {20107, 20107},
+      {20108, 20108}, {20200, 10170}, {20104, 20104}, {20105, 20105}, {104, 104},     {105, 105}};
+  const int separators[] = {1, 3, 5, 9, 15, 18, 20};
   for (int i : separators) EXPECT_TRUE(menu[i].separator) << i;
   const std::pair<int, std::pair<UINT, int32_t>> items[] = {
-      {0, {20101, 10006}},  {6, {20106, 10008}},  {7, {20170, 10073}}, {9, {20107, 20107}}, {10, {20108, 20108}},
-      {11, {20200, 10170}}, {12, {20104, 20104}}, {18, {20105, 20105}}, {20, {104, 104}}, {21, {105, 105}}};
+      {0, {20101, 10006}},  {6, {20106, 10008}},  {7, {20170, 10073}},  {8, {20190, 10157}},
+      {10, {20107, 20107}}, {11, {20108, 20108}}, {12, {20200, 10170}}, {13, {20104, 20104}},
+      {19, {20105, 20105}}, {21, {104, 104}},     {22, {105, 105}}};
   for (const auto& [index, item] : items) {
     EXPECT_EQ(menu[index].id, item.first) << index;
     EXPECT_EQ(menu[index].text, Text(item.second)) << index;
     EXPECT_NE(menu[index].text, u"<unknown value>") << index;
     EXPECT_TRUE(menu[index].submenu.empty()) << index;
   }
-  EXPECT_EQ(menu[13].id, 20119u);
-  EXPECT_EQ(menu[13].text, Text(10100));
+  EXPECT_EQ(menu[14].id, 20119u);
+  EXPECT_EQ(menu[14].text, Text(10100));
 
   EXPECT_EQ(menu[2].text, Text(10043));
   ASSERT_EQ(menu[2].submenu.size(), 2u);
@@ -104,19 +105,19 @@ TEST_F(ApplicationMenuTest, HoldsTheItemsInOrderWithTextsOfTheCurrentPack) {
     EXPECT_EQ(menu[4].submenu[i].text, std::u16string(LanguagePacks[i].LanguageName));
   }
 
-  EXPECT_EQ(menu[15].text, Text(10046));
-  ASSERT_EQ(menu[15].submenu.size(), 4u);
+  EXPECT_EQ(menu[16].text, Text(10046));
+  ASSERT_EQ(menu[16].submenu.size(), 4u);
   for (int i = 0; i < 4; ++i) {
-    EXPECT_EQ(menu[15].submenu[i].id, 20109u + i);
-    EXPECT_EQ(menu[15].submenu[i].text, Text(20109 + i));
+    EXPECT_EQ(menu[16].submenu[i].id, 20109u + i);
+    EXPECT_EQ(menu[16].submenu[i].text, Text(20109 + i));
   }
 
-  EXPECT_EQ(menu[16].text, Text(10101));
-  ASSERT_EQ(menu[16].submenu.size(), 6u);
+  EXPECT_EQ(menu[17].text, Text(10101));
+  ASSERT_EQ(menu[17].submenu.size(), 6u);
   for (int i = 0; i < 6; ++i) {
-    EXPECT_EQ(menu[16].submenu[i].id, 20113u + i);
-    EXPECT_EQ(menu[16].submenu[i].text, Text(10102 + i));
-    const std::u16string& delay = menu[16].submenu[i].text;
+    EXPECT_EQ(menu[17].submenu[i].id, 20113u + i);
+    EXPECT_EQ(menu[17].submenu[i].text, Text(10102 + i));
+    const std::u16string& delay = menu[17].submenu[i].text;
     EXPECT_EQ(std::wstring(delay.begin(), delay.end()), std::to_wstring(200 + 100 * i) + L" ms") << i;
   }
 }
@@ -175,22 +176,22 @@ TEST_F(ApplicationMenuTest, ChoosingAnInterfaceLanguageRebuildsTheMenuInIt) {
     CurrentGuiLanguage = kGuiGerman;
     return items;
   }();
-  EXPECT_EQ(menu[13].text, std::u16string(LanguagePacks[kGuiGerman].FindText(10100)));
-  EXPECT_NE(menu[13].text, englishMenu[13].text);
-  EXPECT_EQ(menu[16].text, std::u16string(LanguagePacks[kGuiGerman].FindText(10101)));
-  EXPECT_NE(menu[16].text, englishMenu[16].text);
+  EXPECT_EQ(menu[14].text, std::u16string(LanguagePacks[kGuiGerman].FindText(10100)));
+  EXPECT_NE(menu[14].text, englishMenu[14].text);
+  EXPECT_EQ(menu[17].text, std::u16string(LanguagePacks[kGuiGerman].FindText(10101)));
+  EXPECT_NE(menu[17].text, englishMenu[17].text);
 }
 
 TEST_F(ApplicationMenuTest, StartWithWindowsIsCheckedByTheRunValueAndFlipsIt) {
   RemoveStartWithWindows();
   ASSERT_FALSE(IsStartWithWindowsOn());
-  EXPECT_FALSE(CurrentMenu()[9].checked);
+  EXPECT_FALSE(CurrentMenu()[10].checked);
   SendMessageW(MainWindow, WM_COMMAND, 20107, 0);
   EXPECT_TRUE(IsStartWithWindowsOn());
-  EXPECT_TRUE(CurrentMenu()[9].checked);
+  EXPECT_TRUE(CurrentMenu()[10].checked);
   SendMessageW(MainWindow, WM_COMMAND, 20107, 0);
   EXPECT_FALSE(IsStartWithWindowsOn());
-  EXPECT_FALSE(CurrentMenu()[9].checked);
+  EXPECT_FALSE(CurrentMenu()[10].checked);
   EXPECT_EQ(Settings().IntEntryCount(), test::kQuietIntKeys);
 }
 
@@ -219,8 +220,8 @@ int TrayNotice(LPARAM mouseMessage) {
 }
 
 TEST_F(ApplicationMenuTest, EitherButtonReleaseOnTheIconTracksTheMenuAndNothingElseDoes) {
-  EXPECT_EQ(TrayNotice(WM_LBUTTONUP), 22);
-  EXPECT_EQ(TrayNotice(WM_RBUTTONUP), 22);
+  EXPECT_EQ(TrayNotice(WM_LBUTTONUP), 23);
+  EXPECT_EQ(TrayNotice(WM_RBUTTONUP), 23);
   for (LPARAM other : {WM_LBUTTONDOWN, WM_RBUTTONDOWN, WM_LBUTTONDBLCLK, WM_RBUTTONDBLCLK, WM_MOUSEMOVE,
                        WM_MBUTTONUP, WM_CONTEXTMENU}) {
     EXPECT_EQ(TrayNotice(other), -1) << other;

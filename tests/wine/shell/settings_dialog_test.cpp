@@ -107,7 +107,7 @@ struct ControlSpec {
   DWORD kind;  // BS_TYPEMASK for buttons, 0 otherwise
   bool group;
   bool tabStop;
-  RECT units;  // x, y, width, height in dialog units, in its page or the dialog
+  RECT units;  // x, y, width, height in dialog units, in its page or the dialog (height 0: not checked)
   int32_t captionId;  // 0: none
 };
 
@@ -135,6 +135,10 @@ TEST_F(SettingsDialogTest, HoldsEveryControlOfItsTemplateWithTranslatedCaptions)
       {0, 1014, L"Button", BS_AUTOCHECKBOX, false, true, {162, 46, 126, 10}, 1014},
       {0, 10070, L"Button", BS_AUTOCHECKBOX, true, true, {6, 84, 288, 10}, 10070},
       {0, 10071, L"Static", 0, false, false, {18, 96, 276, 10}, 10071},
+      {0, 10150, L"Button", BS_AUTOCHECKBOX, true, true, {6, 112, 288, 10}, 10150},
+      {0, 10152, L"Button", BS_AUTOCHECKBOX, false, true, {6, 127, 288, 10}, 10152},
+      {0, 10154, L"Static", 0, true, false, {6, 145, 150, 10}, 10154},
+      {0, 10156, L"ComboBox", 0, false, true, {160, 143, 30, 0}, 0},
       {1, 1038, L"Button", BS_GROUPBOX, true, false, {6, 4, 288, 86}, 1038},
       {1, 1015, L"Button", BS_AUTORADIOBUTTON, true, true, {16, 18, 130, 10}, 1015},
       {1, 1017, L"Button", BS_AUTORADIOBUTTON, false, true, {16, 32, 130, 10}, 1017},
@@ -231,7 +235,8 @@ TEST_F(SettingsDialogTest, HoldsEveryControlOfItsTemplateWithTranslatedCaptions)
       EXPECT_EQ(actual.left, expected.left) << c.id;
       EXPECT_EQ(actual.top, expected.top) << c.id;
       EXPECT_EQ(actual.right, expected.right) << c.id;
-      EXPECT_EQ(actual.bottom, expected.bottom) << c.id;
+      // A drop-down list is as tall as its selection field, whatever the template says.
+      if (c.units.bottom != 0) EXPECT_EQ(actual.bottom, expected.bottom) << c.id;
       if (c.captionId != 0) {
         EXPECT_EQ(test::WindowText(control), Text(c.captionId)) << c.id;
         EXPECT_NE(test::WindowText(control), u"<unknown value>") << c.id;
@@ -375,6 +380,38 @@ TEST_F(SettingsDialogTest, TheContextSwitchIsStoredAndTheNoteTellsWhenTheTableIs
   EXPECT_EQ(Settings().GetInt(u"SuggestByContext", -1), 1);
 }
 
+TEST_F(SettingsDialogTest, PredictionNumberKeysAndTheNumberOfSuggestionsAreShownAndStored) {
+  Settings().SetInt(u"PredictNextWord", 1);
+  Settings().SetInt(u"SuggestionCount", 12);  // shown as the nearest, 9
+  INT_PTR result = RunDialog([](HWND dialog) {
+    EXPECT_TRUE(Ticked(dialog, 10150));
+    EXPECT_FALSE(Ticked(dialog, 10152));
+    HWND list = Item(dialog, 10156);
+    ASSERT_EQ(SendMessageW(list, CB_GETCOUNT, 0, 0), 9);
+    EXPECT_EQ(SendMessageW(list, CB_GETCURSEL, 0, 0), 8);
+    wchar_t item[8] = {};
+    SendMessageW(list, CB_GETLBTEXT, 4, reinterpret_cast<LPARAM>(item));
+    EXPECT_EQ(std::wstring(item), L"5");
+    Click(dialog, 10150);
+    Click(dialog, 10152);
+    SendMessageW(list, CB_SETCURSEL, 4, 0);
+    Click(dialog, IDOK);
+  });
+  EXPECT_EQ(result, IDOK);
+  EXPECT_EQ(Settings().GetInt(u"PredictNextWord", -1), 0);
+  EXPECT_EQ(Settings().GetInt(u"NumberKeysSelect", -1), 1);
+  EXPECT_EQ(Settings().GetInt(u"SuggestionCount", -1), 5);
+
+  result = RunDialog([](HWND dialog) {
+    EXPECT_FALSE(Ticked(dialog, 10150));
+    EXPECT_TRUE(Ticked(dialog, 10152));
+    EXPECT_EQ(SendMessageW(Item(dialog, 10156), CB_GETCURSEL, 0, 0), 4);
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(Settings().GetInt(u"SuggestionCount", -1), 5);
+}
+
 TEST_F(SettingsDialogTest, ValuesOutsideTheRadioGroupsTickNothingAndOkKeepsThem) {
   Settings().SetInt(u"ShowCondition", 1001);
   Settings().SetInt(u"Language", 7);
@@ -484,6 +521,10 @@ TEST_F(SettingsDialogTest, QuickHelpFollowsThePointerThroughGroupBoxesOnEveryPag
       {0, 20, 34, 10016},          // "After 2 letters", inside its group box
       {0, 166, 34, 10032},         // Space
       {0, 148, 40, 10024},         // the page, between the group boxes
+      {0, 20, 114, 10151},         // predict the next word
+      {0, 20, 129, 10153},         // choose by number
+      {0, 20, 147, 10155},         // the number of suggestions: its label
+      {0, 170, 146, 10155},        // and its list
       {1, 20, 34, 10022},          // Romanian, where the hidden first page has "After 2 letters"
       {1, 20, 116, 10051},         // match without diacritics
       {1, 200, 60, 10024},         // inside the dictionary group, over no control
