@@ -25,6 +25,7 @@
 #include "common/base_letters.h"
 #include "dictionary/context_ranking.h"
 #include "dictionary/freq_dictionary.h"
+#include "dictionary/match_orders.h"
 #include "dictionary/language_model.h"
 #include "dictionary/next_word.h"
 #include "file_platform.h"
@@ -98,6 +99,28 @@ struct Fixture {
     os.folder = folder;
     return std::make_unique<FreqDictionary>(9, 0);
   }
+
+  // The compiled list of a language that keeps the written case, in a
+  // dictionary of that kind (one that starts from an empty English list
+  // where the dictionary does not offer the language itself).
+  std::unique_ptr<FreqDictionary> OpenWrittenCase(const std::string& name, int32_t language) {
+    const std::string folder = (root / name).string() + "/";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy_file(std::string(QL_NATIVE_WORDLISTS) + "/" + name + ".bin", folder + name + ".bin",
+                               std::filesystem::copy_options::overwrite_existing);
+    const char empty[8] = {2, 1, 0, 0, 0, 0, 0, 0};
+    std::ofstream(folder + "en.bin", std::ios::binary).write(empty, 8);
+    std::ofstream(folder + "custom_words.txt", std::ios::binary).write("\xFF\xFE", 2);
+    os.folder = folder;
+    auto d = std::make_unique<FreqDictionary>(language, 0);
+    if (!d->KeepsWrittenCase()) {
+      d->SetKeepsWrittenCase(true);
+      std::u16string path;
+      Utf8ToUtf16(folder + name + ".bin", &path);
+      d->Load(path.c_str());
+    }
+    return d;
+  }
 };
 
 Fixture& TheFixture() {
@@ -111,9 +134,7 @@ std::vector<std::u16string> Prefixes(const FreqDictionary& d, bool baseForm = fa
   std::set<std::u16string> out;
   for (int32_t i = 0; i < d.Count(); ++i) {
     std::u16string w(d.WordAt(i));
-    if (baseForm) {
-      for (Char& c : w) c = BaseLetterOf(c);
-    }
+    for (Char& c : w) c = baseForm ? BaseLetterOf(c) : LowerOf(c);
     if (w.size() >= 2) out.insert(w.substr(0, 2));
     if (w.size() >= 3) out.insert(w.substr(0, 3));
   }
@@ -145,8 +166,7 @@ void Report(benchmark::State& state, const std::vector<std::u16string>& prefixes
   state.SetLabel("worst prefix '" + ToUtf8(prefixes[worst]) + "'");
 }
 
-void MatchAllPrefixes(benchmark::State& state, const std::string& folder, bool withoutDiacritics = false) {
-  auto d = TheFixture().Open(folder);
+void MatchEveryPrefix(benchmark::State& state, FreqDictionary* d, bool withoutDiacritics) {
   d->SetMatchWithoutDiacritics(withoutDiacritics);
   const std::vector<std::u16string> prefixes = Prefixes(*d, withoutDiacritics);
   Char slots[3][50];
@@ -159,6 +179,19 @@ void MatchAllPrefixes(benchmark::State& state, const std::string& folder, bool w
     }
   }
   Report(state, prefixes, times);
+}
+
+void MatchAllPrefixes(benchmark::State& state, const std::string& folder, bool withoutDiacritics = false) {
+  auto d = TheFixture().Open(folder);
+  MatchEveryPrefix(state, d.get(), withoutDiacritics);
+}
+
+// The German, French and Italian lists, their words in the written case;
+// the prefixes are typed in small letters, as the engine hands them over.
+void BM_GetMatches_WrittenCase(benchmark::State& state, const std::string& name, int32_t language,
+                               bool withoutDiacritics) {
+  auto d = TheFixture().OpenWrittenCase(name, language);
+  MatchEveryPrefix(state, d.get(), withoutDiacritics);
 }
 
 void ExchangeSortAllPrefixes(benchmark::State& state, const std::string& folder) {
@@ -422,6 +455,18 @@ BENCHMARK(BM_GetMatches_English)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetMatches_Full100k)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetMatchesWithoutDiacritics_English)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetMatchesWithoutDiacritics_Full100k)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GetMatches_WrittenCase, de, std::string("de"), kLanguageGerman, false)
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GetMatches_WrittenCase, fr, std::string("fr"), kLanguageFrench, false)
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GetMatches_WrittenCase, it, std::string("it"), kLanguageItalian, false)
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GetMatches_WrittenCase, de_without_diacritics, std::string("de"), kLanguageGerman, true)
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GetMatches_WrittenCase, fr_without_diacritics, std::string("fr"), kLanguageFrench, true)
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(BM_GetMatches_WrittenCase, it_without_diacritics, std::string("it"), kLanguageItalian, true)
+    ->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RankByContext_Full100k)->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadContextTable)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RankByModel_English)->Iterations(1)->Unit(benchmark::kMillisecond);

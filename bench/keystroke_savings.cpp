@@ -16,7 +16,7 @@
 // Savings = 1 - keys pressed / keys of typing everything (every character
 // of the text, a line end counted as one key).
 //
-//   keystroke_savings [LANGUAGE]   (en, ro; all by default)
+//   keystroke_savings [LANGUAGE]   (en, ro, de, fr, it; all by default)
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -281,12 +281,28 @@ int Report(const Language& language, FilePlatform& os) {
   std::filesystem::copy_file(language.list, folder / listName, std::filesystem::copy_options::overwrite_existing);
   std::ofstream(folder / "custom_words.txt", std::ios::binary).write("\xFF\xFE", 2);
   os.folder = folder.string() + "/";
+  // A list that keeps the written case is read into a dictionary of that
+  // kind; where the dictionary does not offer its language, one that starts
+  // from an empty English list is turned into that kind first.
+  const bool writtenCase = ListKeepsWrittenCase(language.id);
+  if (writtenCase && !std::filesystem::exists(folder / "en.bin")) {
+    const char empty[8] = {2, 1, 0, 0, 0, 0, 0, 0};
+    std::ofstream(folder / "en.bin", std::ios::binary).write(empty, 8);
+  }
 
   ContextTable pairs;
   LanguageModel model;
   const bool withPairs = !language.pairs.empty() && pairs.Load(U16(language.pairs).c_str());
   const bool withModel = !language.model.empty() && model.Load(U16(language.model).c_str());
-  auto fresh = [&language] { return std::make_unique<FreqDictionary>(language.id, 0); };
+  auto fresh = [&language, &folder, &listName, writtenCase] {
+    auto d = std::make_unique<FreqDictionary>(language.id, 0);
+    if (writtenCase && !d->KeepsWrittenCase()) {
+      d->SetKeepsWrittenCase(true);
+      d->Load(U16((folder / listName).string()).c_str());
+      d->ReadCustomWords();
+    }
+    return d;
+  };
   auto reader = fresh();
   const std::vector<Line> lines = ReadText(language.heldout, *reader, language.tokenized);
   size_t words = 0;
@@ -342,6 +358,9 @@ int Main(int argc, char** argv) {
       {"en", 9, QL_SAVINGS_EN_BIN, QL_SAVINGS_EN_MODEL, QL_SAVINGS_EN_PAIRS, QL_SAVINGS_EN_HELDOUT,
        QL_SAVINGS_EN_OTHER, true},
       {"ro", 24, QL_SAVINGS_RO_BIN, "", QL_SAVINGS_RO_PAIRS, QL_SAVINGS_RO_HELDOUT, QL_SAVINGS_RO_OTHER, false},
+      {"de", kLanguageGerman, QL_SAVINGS_DE_BIN, "", "", QL_SAVINGS_DE_HELDOUT, "", false},
+      {"fr", kLanguageFrench, QL_SAVINGS_FR_BIN, "", "", QL_SAVINGS_FR_HELDOUT, "", false},
+      {"it", kLanguageItalian, QL_SAVINGS_IT_BIN, "", "", QL_SAVINGS_IT_HELDOUT, "", false},
   };
   FilePlatform os;
   for (const Language& l : languages) {
