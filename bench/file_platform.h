@@ -3,6 +3,7 @@
 // stderr; a fatal exit ends the benchmark.
 #pragma once
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -50,7 +51,10 @@ class FilePlatform : public Platform {
   }
   FileHandle OpenFile(const Char* path, FileMode mode) override {
     const char* how = mode == FileMode::kRead ? "rb" : (mode == FileMode::kWrite ? "wb" : "ab");
-    return std::fopen(ToUtf8(path).c_str(), how);
+    std::FILE* f = std::fopen(ToUtf8(path).c_str(), how);
+    lastOpenError_ =
+        f != nullptr ? FileOpenError::kNone : (errno == ENOENT ? FileOpenError::kNotFound : FileOpenError::kOther);
+    return f;
   }
   size_t ReadFile(FileHandle f, void* data, size_t size) override {
     return std::fread(data, 1, size, static_cast<std::FILE*>(f));
@@ -65,7 +69,7 @@ class FilePlatform : public Platform {
   bool DeleteFile(const Char* path) override { return std::remove(ToUtf8(path).c_str()) == 0; }
 
   // Failed opens and flushing.
-  FileOpenError LastOpenError() override { return FileOpenError::kOther; }
+  FileOpenError LastOpenError() override { return lastOpenError_; }
   bool FlushFile(FileHandle f) override { return std::fflush(static_cast<std::FILE*>(f)) == 0; }
 
   uintptr_t ForegroundWindowHandle() override { return 0x1000; }
@@ -73,6 +77,9 @@ class FilePlatform : public Platform {
 
   // Unicode typing.
   void SendUnicode(const Char*, int) override {}
+
+ private:
+  FileOpenError lastOpenError_ = FileOpenError::kNone;
 };
 
 }  // namespace ql::bench
