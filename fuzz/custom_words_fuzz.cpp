@@ -90,6 +90,15 @@ void ModelAddWord(Model& m, std::u16string word, int32_t level) {
   m.words[word] = static_cast<int32_t>(static_cast<uint32_t>(f));
 }
 
+std::u16string Decimal(int n) {
+  std::u16string digits;
+  do {
+    digits.insert(digits.begin(), static_cast<char16_t>(u'0' + n % 10));
+    n /= 10;
+  } while (n > 0);
+  return digits;
+}
+
 Model ModelCustomWords(const std::map<std::u16string, int32_t>& base, const uint8_t* data, size_t size) {
   Model m;
   m.words = base;
@@ -105,7 +114,8 @@ Model ModelCustomWords(const std::map<std::u16string, int32_t>& base, const uint
     m.error = u"The custom words file is not valid! Must be UNICODE.";
     return m;
   }
-  for (;;) {
+  for (int lineNumber = 1;; ++lineNumber) {
+    const std::u16string number = Decimal(lineNumber);
     std::u16string line;
     bool atEnd = false;
     for (;;) {
@@ -124,7 +134,7 @@ Model ModelCustomWords(const std::map<std::u16string, int32_t>& base, const uint
       }
       line.push_back(u);
       if (line.size() == 1999) {
-        m.error = u"The format of the custom words file is not valid!(line way to long!)";
+        m.error = u"The format of the custom words file is not valid! (Line " + number + u" is way too long.)";
         return m;
       }
     }
@@ -132,13 +142,13 @@ Model ModelCustomWords(const std::map<std::u16string, int32_t>& base, const uint
     if (!text.empty() && text[0] != u';') {
       const size_t comma = text.find(u',');
       if (comma == std::u16string::npos) {
-        m.error = u"The format of the custom words file is not valid!(coma (,) not found!)";
+        m.error = u"The format of the custom words file is not valid! (No comma (,) found on line " + number + u".)";
         return m;
       }
       int32_t level = -1;
       ScanLevel(text.substr(comma + 1), &level);
       if (level == -1) {
-        m.error = u"The format of the custom words file is not valid!(frequency not found!)";
+        m.error = u"The format of the custom words file is not valid! (No frequency found on line " + number + u".)";
         return m;
       }
       ModelAddWord(m, text.substr(0, comma), level);
