@@ -101,5 +101,39 @@ TEST_F(RealWordListTest, EveryCompiledListLoadsInOrderAndTheCaseKeepingOnesCarry
   }
 }
 
+// What a German, French or Italian user is offered first on the real lists,
+// read into a dictionary that keeps the written case as those languages do.
+TEST_F(RealWordListTest, TheCaseKeepingListsOfferTheWordsTheirUsersType) {
+  struct Case {
+    const char* list;
+    const char16_t* typed;
+    bool withoutDiacritics;
+    const char16_t* first;
+  };
+  const Case cases[] = {
+      {"de", u"zei", false, u"Zeit"},
+      {"de", u"Zei", false, u"Zeit"},
+      {"de", u"stra", false, u"Stra\u00dfe"},
+      {"de", u"strasse", true, u"Stra\u00dfe"},
+      {"de", u"mad", true, u"M\u00e4dchen"},
+      {"fr", u"aujou", false, u"aujourd'hui"},
+      {"it", u"perc", false, u"perch\u00e9"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.list) + " " + ToUtf8(c.typed));
+    SetList(u"en.bin", {});
+    SetCustomWords({});
+    FreqDictionary d(9, 0);
+    d.SetKeepsWrittenCase(true);
+    const std::u16string path = InFolder(U16(std::string(c.list) + ".bin"));
+    os.SetFile(path, ReadBytes(std::string(QL_NATIVE_WORDLISTS) + "/" + c.list + ".bin"));
+    d.Load(path.c_str());
+    d.SetMatchWithoutDiacritics(c.withoutDiacritics);
+    const std::vector<std::u16string> offered = Matches(d, c.typed);
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(offered.front(), c.first);
+  }
+}
+
 }  // namespace
 }  // namespace ql::test
