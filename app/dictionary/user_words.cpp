@@ -126,7 +126,7 @@ std::vector<ListedWord> DictionaryWords(const BaseDictionary& d) {
   return out;
 }
 
-bool ParseCustomWords(const std::vector<uint8_t>& bytes, std::vector<CustomWordLine>* out) {
+bool ParseCustomWords(const std::vector<uint8_t>& bytes, std::vector<CustomWordLine>* out, bool fold) {
   out->clear();
   if (bytes.size() < 2 || bytes[0] != 0xFF || bytes[1] != 0xFE) return false;
   size_t at = 2;
@@ -152,7 +152,7 @@ bool ParseCustomWords(const std::vector<uint8_t>& bytes, std::vector<CustomWordL
     Char word[kWordSlotUnits];
     if (comma >= static_cast<size_t>(kWordSlotUnits)) continue;
     StrCopy(word, kWordSlotUnits, line.substr(0, comma).c_str());
-    FoldInPlace(word);
+    if (fold) FoldInPlace(word);
     w.word = word;
     if (!ScanInt(line.substr(comma + 1).c_str(), &w.level)) continue;
     w.begin = begin;
@@ -242,7 +242,7 @@ UserWordsSession::UserWordsSession(FreqDictionary& dictionary, std::shared_ptr<U
 
 void UserWordsSession::Rebuild() {
   std::vector<CustomWordLine> custom;
-  ParseCustomWords(files_->customBytes, &custom);
+  ParseCustomWords(files_->customBytes, &custom, !dictionary_.KeepsWrittenCase());
   rows_ = CollectUserWords(files_->learnMode ? DictionaryWords(dictionary_) : files_->learnedCopy, files_->base, custom,
                            dictionary_.Blocked());
   Search(search_.c_str());
@@ -319,7 +319,7 @@ bool UserWordsSession::DeleteCustomWord(int32_t row) {
   }
   const std::u16string word = rows_[static_cast<size_t>(row)].text;
   std::vector<CustomWordLine> lines;
-  ParseCustomWords(files_->customBytes, &lines);
+  ParseCustomWords(files_->customBytes, &lines, !dictionary_.KeepsWrittenCase());
   files_->customBytes = WithoutCustomWord(files_->customBytes, lines, word);
   PostFileJob([path = InProgramFolder(u"custom_words.txt"), bytes = files_->customBytes] {
     WriteWholeFile(path.c_str(), bytes);

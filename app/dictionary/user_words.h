@@ -32,13 +32,14 @@ std::vector<ListedWord> DictionaryWords(const BaseDictionary& d);
 // One "word,level" line of custom_words.txt and where it lies in the file's
 // bytes (its line end included).
 struct CustomWordLine {
-  std::u16string word;  // folded, as the dictionary stores it
+  std::u16string word;  // as the dictionary stores it (folded unless the list keeps the written case)
   int32_t level = 0;
   size_t begin = 0;
   size_t end = 0;
 };
 // The word lines of a custom words file; false without the byte-order mark.
-bool ParseCustomWords(const std::vector<uint8_t>& bytes, std::vector<CustomWordLine>* out);
+// fold: the words as a list that folds them keeps them.
+bool ParseCustomWords(const std::vector<uint8_t>& bytes, std::vector<CustomWordLine>* out, bool fold = true);
 // The file's bytes without the lines of word; every other byte is kept.
 std::vector<uint8_t> WithoutCustomWord(const std::vector<uint8_t>& bytes, const std::vector<CustomWordLine>& lines,
                                        const std::u16string& word);

@@ -113,6 +113,11 @@ TEST_F(UserWordsTest, DeletingACustomWordKeepsEveryOtherByteOfTheFile) {
   EXPECT_TRUE(s->DeleteCustomWord(Row(*s, u"yak", UserWordSource::kCustom)));  // the last line, without a line end
   EXPECT_EQ(Utf16Text(os.File(InFolder(u"custom_words.txt"))), u"\uFEFF;keep me\r\nTealight,2\r\n\r\n");
   EXPECT_FALSE(os.HasFile(InFolder(u"custom_words.txt.tmp")));
+  // For a list that keeps the written case the words stay as written.
+  std::vector<CustomWordLine> lines;
+  ASSERT_TRUE(ParseCustomWords(os.File(InFolder(u"custom_words.txt")), &lines, false));
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].word, u"Tealight");
 }
 
 TEST_F(UserWordsTest, BlockingAndUnblockingFromTheWindowApplyAtOnceAndAreSaved) {
