@@ -28,6 +28,7 @@
 #include "dictionary/match_orders.h"
 #include "dictionary/language_model.h"
 #include "dictionary/next_word.h"
+#include "dictionary/user_words.h"
 #include "file_platform.h"
 #include "reference_matching.h"
 #include "wordlist_source.h"
@@ -211,6 +212,26 @@ void ExchangeSortAllPrefixes(benchmark::State& state, const std::string& folder)
 
 void BM_GetMatches_English(benchmark::State& state) { MatchAllPrefixes(state, TheFixture().enFolder); }
 void BM_GetMatches_Full100k(benchmark::State& state) { MatchAllPrefixes(state, TheFixture().fullFolder); }
+// The words window's search box with 100,000 rows (every word of the full
+// list shown as learned): one key typed into the box filters them all.
+void BM_WordsWindowSearch_Full100k(benchmark::State& state) {
+  auto d = TheFixture().Open(TheFixture().fullFolder);
+  auto files = std::make_shared<UserWordFiles>();
+  files->language = 9;
+  files->learnedCopy = DictionaryWords(*d);
+  UserWordsSession session(*d, files);
+  const Char* const typed[] = {u"c", u"co", u"con", u"cons", u"con", u"co", u"c", u""};
+  size_t shown = 0;
+  for (auto _ : state) {
+    for (const Char* t : typed) {
+      session.Search(t);
+      shown += session.Shown().size();
+    }
+  }
+  benchmark::DoNotOptimize(shown);
+  state.counters["rows"] = static_cast<double>(session.Rows().size());
+  state.counters["searches_per_iteration"] = 8;
+}
 void BM_GetMatchesWithoutDiacritics_English(benchmark::State& state) {
   MatchAllPrefixes(state, TheFixture().enFolder, true);
 }
@@ -453,6 +474,7 @@ void BM_ReloadWithCustomWords_English(benchmark::State& state) {
 
 BENCHMARK(BM_GetMatches_English)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetMatches_Full100k)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WordsWindowSearch_Full100k)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetMatchesWithoutDiacritics_English)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GetMatchesWithoutDiacritics_Full100k)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_GetMatches_WrittenCase, de, std::string("de"), kLanguageGerman, false)

@@ -221,6 +221,8 @@ std::vector<UserWord> CollectUserWords(const std::vector<ListedWord>& learned, c
   return rows;
 }
 
+std::u16string SearchKey(const std::u16string& text) { return Folded(text); }
+
 bool MatchesSearch(const std::u16string& word, const Char* search) {
   if (search == nullptr || search[0] == 0) return true;
   return Folded(word).find(Folded(search)) != std::u16string::npos;
@@ -245,14 +247,18 @@ void UserWordsSession::Rebuild() {
   ParseCustomWords(files_->customBytes, &custom, !dictionary_.KeepsWrittenCase());
   rows_ = CollectUserWords(files_->learnMode ? DictionaryWords(dictionary_) : files_->learnedCopy, files_->base, custom,
                            dictionary_.Blocked());
+  // Folded once here, so that each key typed into the search box only
+  // compares (a list of 100,000 rows stays instant).
+  for (UserWord& row : rows_) row.searchKey = Folded(row.text);
   Search(search_.c_str());
 }
 
 void UserWordsSession::Search(const Char* text) {
   search_ = text;
   shown_.clear();
+  const std::u16string key = Folded(text);
   for (size_t i = 0; i < rows_.size(); ++i) {
-    if (MatchesSearch(rows_[i].text, text)) shown_.push_back(static_cast<int32_t>(i));
+    if (key.empty() || rows_[i].searchKey.find(key) != std::u16string::npos) shown_.push_back(static_cast<int32_t>(i));
   }
 }
 

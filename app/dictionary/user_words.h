@@ -52,6 +52,7 @@ struct UserWord {
   int32_t change = 0;     // learned: frequency minus the base list's
   bool newWord = false;   // learned: not in the base list at all
   int32_t level = 0;      // custom: its level
+  std::u16string searchKey;  // the text as the search compares it
 };
 
 // The rows of the window, sorted by word: learned changes that are not
@@ -60,6 +61,8 @@ std::vector<UserWord> CollectUserWords(const std::vector<ListedWord>& learned, c
                                        const std::vector<CustomWordLine>& custom, const BlockedWords& blocked);
 // Whether the word holds the search text, capitals and diacritics aside.
 bool MatchesSearch(const std::u16string& word, const Char* search);
+// The form of a text MatchesSearch compares: no capitals, no diacritics.
+std::u16string SearchKey(const std::u16string& text);
 
 // "en", "ro", "de", "fr", "it" by the dictionary's language id.
 const Char* LanguageCode(int32_t language);
