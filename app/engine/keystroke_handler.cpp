@@ -238,7 +238,7 @@ KeyOutcome AcceptNextWord(int32_t i, uint32_t vk) {
 
 // Keys while the popup offers next words (no letter typed yet): Tab or a
 // number accepts (whatever TabSelect says), Up and Down move the highlight,
-// Escape dismisses, modifiers leave it be, a letter goes on to the
+// Escape dismisses, Shift+Delete blocks a word, modifiers leave it be, a letter goes on to the
 // completions; every other key, Enter and Space among them, hides it and
 // goes on to the application with its own meaning. The result is false for
 // a key that is still to be handled as a word key.
@@ -267,6 +267,15 @@ bool DecideOverNextWords(uint32_t vk, KeyOutcome* outcome) {
       }
       EndPrediction();
       return true;
+    case kVkDelete:
+      // Shift+Delete: "never suggest this word", and the offer goes on
+      // without it.
+      if (Os().IsKeyDown(kVkShift) && !Os().IsKeyDown(kVkControl) && !Os().IsKeyDown(kVkMenu)) {
+        *outcome = BlockHighlightedSuggestion();
+        OfferNextWordsNow();
+        return true;
+      }
+      break;
     default:
       break;
   }

@@ -185,6 +185,10 @@ void SchedulePrediction() {
 
 void OnPredictionTimer() {
   StopShowDelayTimer();
+  OfferNextWordsNow();
+}
+
+void OfferNextWordsNow() {
   if (Popup == nullptr || CurrentWord.length != 0 || !AfterWordAndBlank()) return;
   // The foreground may have changed during the wait without a key reaching
   // the hook; the filter and the guard are asked again.

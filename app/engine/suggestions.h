@@ -41,6 +41,8 @@ void SchedulePrediction();
 // The show timer's expiry for the next words: offers them when they are
 // still wanted and known well enough.
 void OnPredictionTimer();
+// The same at once: after a blocked word, the offer without it.
+void OfferNextWordsNow();
 // Whether the visible popup offers next words rather than completions.
 bool PredictionShowing();
 // A letter typed over offered next words: the popup goes on with the

@@ -25,6 +25,7 @@ using test::kEnter;
 using test::kEscape;
 using test::kSpace;
 using test::kTab;
+using test::kShift;
 using test::kUp;
 
 constexpr KeyOutcome kPass = KeyOutcome::kPassOn;
@@ -306,6 +307,22 @@ TEST(NextWordPredictionTest, NumberKeysAcceptAnOfferedWordAndADigitBeyondTheItem
   EXPECT_EQ(f.Tap(KeyOf('4')), kPass);
   EXPECT_EQ(f.TakeTyped(), u"");
   EXPECT_EQ(f.Word(), u"4");
+}
+
+TEST(NextWordPredictionTest, ShiftDeleteBlocksTheHighlightedWordAndTheOfferGoesOnWithoutIt) {
+  PredictionFixture f;
+  f.TypeWordAndRead("united");
+  f.Press(kShift);
+  EXPECT_EQ(f.popup.IsVisible(), 1) << "Shift alone leaves the offer";
+  EXPECT_EQ(f.Tap(Key{46, 0x53}), kSwallow);
+  f.Release(kShift);
+  EXPECT_TRUE(Dictionary->IsBlocked(u"states"));
+  EXPECT_EQ(f.Items(), (Items{u"kingdom", u"nations"}));
+  f.Tap(kEscape);
+  f.TypeWordAndRead("united");
+  EXPECT_EQ(f.Items(), (Items{u"kingdom", u"nations"})) << "nor offered again later";
+  EXPECT_EQ(f.Tap(Key{46, 0x53}), kPass) << "Delete alone is the application's";
+  EXPECT_EQ(f.popup.IsVisible(), 0);
 }
 
 }  // namespace
