@@ -53,8 +53,11 @@ int FoldAndCompare(Char* text, const Char* prev, int* order, FoldedOrder::EntryN
     if constexpr (kFold) {
       return text[at] < prev[at] ? -1 : 1;
     } else {
-      const Char x = LowerOf(text[at]);
-      const Char y = LowerOf(prev[at]);
+      // Below U+0080 only A-Z have small letters; that spares most calls.
+      const Char a = text[at];
+      const Char b = prev[at];
+      const Char x = a < 0x80 ? FoldChar(a) : LowerOf(a);
+      const Char y = b < 0x80 ? FoldChar(b) : LowerOf(b);
       // (prev ends within its slot, and so does any comparison with it.)
       return x != y ? (x < y ? -1 : 1) : CompareListOrder(text, prev);
     }

@@ -271,46 +271,30 @@ void FoldedOrder::SetFrequencyOf(int32_t slot, int32_t frequency, int32_t count)
 }
 
 void FoldedOrder::Rebuild(const int32_t* slots, const int32_t* freq, int32_t count) {
-  // Words that are their own folded key are ordered the same way in both
-  // orders, so they are taken over as they stand; only the others are sorted,
-  // and the two runs are merged. Entry indices first, slots at the end.
-  // The first eight units of each folded key, packed so that comparing the
-  // numbers compares those units, spare most comparisons the trip to the
-  // word pool.
+  // Words all below U+0080 are ordered the same way in both orders (see
+  // Adopt), so they are taken over as they stand; only the others are
+  // sorted, and the two runs are merged. Entry indices first, slots at the
+  // end. The packed prefixes noted while the list was read (by pool slot,
+  // which a sort after the read leaves with its word) spare most comparisons
+  // the trip to the word pool.
   int32_t plain = 0;
   int32_t other = 0;
   int32_t* plainRun = slots_.get();
   int32_t* otherRun = scratch_.get();
-  SortKey* keys = sortKeys_.get();
-  auto word = [this, slots](int32_t entry) { return pool_[slots[entry]].word.text; };
+  const SortKey* keys = sortKeys_.get();
   for (int32_t i = 0; i < count; ++i) {
-    const Char* w = word(i);
-    FoldedReader r{w};
-    uint64_t key[2] = {0, 0};
-    bool plainWord = true;
-    bool ended = false;  // the word's own end, never read past
-    for (int u = 0; u < 8; ++u) {
-      const Char c = r.Next();
-      if (!ended) {
-        plainWord = plainWord && c == w[u];
-        ended = w[u] == 0;
-      }
-      key[u / 4] = key[u / 4] << 16 | c;
-    }
-    keys[i] = {key[0], key[1]};
-    if (plainWord && r.pending == 0) {
-      for (const Char* rest = r.p; *rest != 0 && plainWord; ++rest) plainWord = FoldsToItself(*rest);
-    }
-    if (plainWord && r.pending == 0) {
+    if (plain_[slots[i]] != 0) {
       plainRun[plain++] = i;
     } else {
       otherRun[other++] = i;
     }
   }
-  auto before = [keys, &word](int32_t a, int32_t b) {
-    if (keys[a].high != keys[b].high) return keys[a].high < keys[b].high;
-    if (keys[a].low != keys[b].low) return keys[a].low < keys[b].low;
-    return CompareFoldedOrder(word(a), word(b)) < 0;
+  auto before = [this, keys, slots](int32_t a, int32_t b) {
+    const SortKey& x = keys[slots[a]];
+    const SortKey& y = keys[slots[b]];
+    if (x.high != y.high) return x.high < y.high;
+    if (x.low != y.low) return x.low < y.low;
+    return CompareFoldedOrder(pool_[slots[a]].word.text, pool_[slots[b]].word.text) < 0;
   };
   std::sort(otherRun, otherRun + other, before);
   int32_t* merged = freq_.get();

@@ -76,10 +76,11 @@ class FoldedOrder {
   void Clear() { index_.Invalidate(0); }
 
   // Builds the order for entries 0..count-1 of a list in list order, whose
-  // entry i lives in slots[i] with frequency freq[i].
+  // entry i lives in slots[i] with frequency freq[i]. Every word must have
+  // been noted (NoteEntry, under its pool slot) since the list was read.
   void Rebuild(const int32_t* slots, const int32_t* freq, int32_t count);
-  // Notes the word of entry i of a list being read, in list order, so that
-  // Adopt can check an order without visiting the words again.
+  // Notes the word of entry i of a list being read (which lives in pool
+  // slot i), so that Adopt and Rebuild need not fold the words again.
   void NoteEntry(int32_t i, const Char* word);
   // The same from what the reader worked out for a word whose first eight
   // units are below U+0080: those units of its folded key packed (unit 0
