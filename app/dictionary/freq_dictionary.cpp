@@ -213,9 +213,8 @@ int FreqDictionary::GetMatches(Char* const* buffers, int maxCount) {
 }
 
 void FreqDictionary::SetLanguage(int32_t language, int32_t learnMode) {
-  // The dictionary has lists for English and Romanian only; anything else
-  // (an edited settings file) is English.
-  if (language != kLanguageEnglish && language != kLanguageRomanian) language = kLanguageEnglish;
+  // Any other value (an edited settings file) is English.
+  if (!IsDictionaryLanguage(language)) language = kLanguageEnglish;
   const int32_t learn = learnMode != 0 ? 1 : 0;
   if (language == language_ && learn == learnMode_) return;
   if (learnMode_ != 0) SaveWordList();
@@ -226,17 +225,21 @@ void FreqDictionary::SetLanguage(int32_t language, int32_t learnMode) {
   Clear();
   SetKeepsWrittenCase(ListKeepsWrittenCase(language_));
   if (languageChanged) ReadBlockedWords();
-  const bool english = language_ == kLanguageEnglish;
-  StrCopy(fileName_, kFileNameUnits,
-          learnMode_ != 0 ? (english ? u"en_cst.bin" : u"ro_cst.bin") : (english ? u"en.bin" : u"ro.bin"));
+  if (learnMode_ != 0) {
+    LearnedCopyFileName(language_, fileName_, kFileNameUnits);
+  } else {
+    BaseListFileName(language_, fileName_, kFileNameUnits);
+  }
   ReloadWordLists();
 }
 
 void FreqDictionary::ReloadWordLists() {
   Char path[kPathUnits];
   BuildPath(path, fileName_);
-  const Char* base = language_ == kLanguageRomanian ? u"ro.bin" : u"en.bin";
+  Char base[kFileNameUnits];
+  BaseListFileName(language_, base, kFileNameUnits);
   learnedCopyUnreadable_ = false;
+  baseListStatus_ = WordListStatus::kLoaded;
   if (learnMode_ != 0 && !StrEqual(fileName_, base)) {
     const WordListStatus status = ReadWordList(path);
     if (status == WordListStatus::kCannotOpen && Os().LastOpenError() == FileOpenError::kOther) {
@@ -265,7 +268,12 @@ void FreqDictionary::ReloadWordLists() {
     // file name stays, so the next save creates the learned copy.
     BuildPath(path, base);
   }
-  Load(path);
+  if (IsEssentialDictionaryLanguage(language_)) {
+    Load(path);
+  } else {
+    baseListStatus_ = ReadWordList(path);
+    if (baseListStatus_ != WordListStatus::kLoaded) return;
+  }
   ReadCustomWords();
 }
 
@@ -290,7 +298,9 @@ void FreqDictionary::SetDamagedCopyAside(const Char* path) {
 }
 
 void FreqDictionary::SaveWordList() {
-  if (learnedCopyUnreadable_) return;
+  // An empty list left by a base list that could not be read is nothing to
+  // keep either.
+  if (learnedCopyUnreadable_ || baseListStatus_ != WordListStatus::kLoaded) return;
   Char path[kPathUnits];
   BuildPath(path, fileName_);
   Save(path);

@@ -8,14 +8,10 @@
 #include <memory>
 
 #include "dictionary/base_dictionary.h"
+#include "dictionary/dictionary_languages.h"
 
 namespace ql {
 
-inline constexpr int32_t kLanguageEnglish = 9;    // LANG_ENGLISH
-inline constexpr int32_t kLanguageRomanian = 24;  // LANG_ROMANIAN
-inline constexpr int32_t kLanguageGerman = 7;     // LANG_GERMAN
-inline constexpr int32_t kLanguageFrench = 12;    // LANG_FRENCH
-inline constexpr int32_t kLanguageItalian = 16;   // LANG_ITALIAN
 inline constexpr int kFileNameUnits = 256;
 
 // Whether the list of a language keeps its words in their written case
@@ -61,9 +57,10 @@ class FreqDictionary : public BaseDictionary {
     return withoutDiacritics_ ? BaseOrderFrequencyAt(matchList_[i]) : FrequencyAt(matchList_[i]);
   }
 
-  // Switches to another language (9 or 24; any other value means 9) or learn
-  // mode: saves the learned copy first when learning was on, then loads the
-  // new list and the custom words. Does nothing when the pair is unchanged.
+  // Switches to another dictionary language (kDictionaryLanguages; any other
+  // value means English) or learn mode: saves the learned copy first when
+  // learning was on, then loads the new list and the custom words. Does
+  // nothing when the pair is unchanged.
   void SetLanguage(int32_t language, int32_t learnMode);
   int32_t GetLanguage() const { return language_; }
   bool LearnMode() const { return learnMode_ != 0; }
@@ -78,8 +75,13 @@ class FreqDictionary : public BaseDictionary {
   // is left alone: the user is told, the base list is used, and this list
   // is not saved over it.
   void ReloadWordLists();
+  // How the base list read at the last load. Only the English and Romanian
+  // lists end the program when they cannot be read; any other leaves the
+  // list empty, with kCannotOpen, kWrongVersion or kDamaged here.
+  WordListStatus BaseListStatus() const { return baseListStatus_; }
   // To the current file name; failure ends with 101. Does nothing while the
-  // learned copy that was there could not be read.
+  // learned copy that was there could not be read, or the base list could
+  // not be read.
   void SaveWordList();
 
   // The custom words file.
@@ -150,6 +152,7 @@ class FreqDictionary : public BaseDictionary {
   // Shared with the save jobs: set while the file that was read must be kept
   // aside before it is first replaced; the job that kept it clears it.
   std::shared_ptr<std::atomic<bool>> blockedKeepAside_ = std::make_shared<std::atomic<bool>>(false);
+  WordListStatus baseListStatus_ = WordListStatus::kLoaded;
 };
 
 // Appends "word,level" and CR LF to "custom_words.txt"; when the file has

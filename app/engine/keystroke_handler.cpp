@@ -6,6 +6,7 @@
 #include "dictionary/match_orders.h"
 #include "engine/accept_undo.h"
 #include "engine/current_word.h"
+#include "engine/dictionary_choice.h"
 #include "engine/expander.h"
 #include "engine/foreground.h"
 #include "engine/held_modifiers.h"
@@ -324,6 +325,8 @@ KeyOutcome DecideKeyEvent(const KeyEvent& event) {
   // A window that came forward since the last key ends the word typed for
   // the old one before this key counts.
   NoteForegroundWindow(Os().ForegroundWindowHandle());
+  // With "FollowKeyboardLanguage" a new layout asks for its dictionary.
+  FollowKeyboardLanguage();
 
   const uint32_t vk = event.vkCode;
   const bool up = (event.flags & kLlkhfUp) != 0;

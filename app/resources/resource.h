@@ -50,6 +50,10 @@
 #define IDM_TOGGLE_CONTEXT 20170
 // The next word offered before its first letter.
 #define IDM_TOGGLE_PREDICTION 20190
+// The other dictionary languages.
+#define IDM_DICT_GERMAN 20180
+#define IDM_DICT_FRENCH 20181
+#define IDM_DICT_ITALIAN 20182
 #define IDM_GUI_LANGUAGE_FIRST 55000
 #define IDM_GUI_LANGUAGE_LAST 55030
 
@@ -120,6 +124,12 @@
 #define IDC_NUMBER_KEYS_SELECT 10152
 #define IDC_SUGGESTION_COUNT_LABEL 10154
 #define IDC_SUGGESTION_COUNT 10156
+// The other dictionary languages and choosing the dictionary by the keyboard
+// language (each control's caption is the text of its id).
+#define IDC_DICT_GERMAN 10130
+#define IDC_DICT_FRENCH 10131
+#define IDC_DICT_ITALIAN 10132
+#define IDC_FOLLOW_KEYBOARD_LANGUAGE 10139
 
 // Add word (149).
 #define IDC_ADD_WORD_PROMPT 1049

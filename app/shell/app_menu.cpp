@@ -1,5 +1,6 @@
 #include "shell/app_menu.h"
 
+#include "dictionary/dictionary_switch.h"
 #include "resources/resource.h"
 #include "store/settings.h"
 
@@ -11,6 +12,15 @@ namespace {
 constexpr int32_t kConfigureExpanderText = 10100;
 constexpr int32_t kDelaySubmenuText = 10101;
 constexpr int32_t kFirstDelayText = 10102;  // "200 ms", then one per 100 ms up to 700
+
+struct DictionaryItem {
+  int32_t command;
+  int32_t textId;
+};
+// By kDictionaryLanguages.
+constexpr DictionaryItem kDictionaryItems[kDictionaryLanguageCount] = {
+    {IDM_DICT_ENGLISH, 10042}, {IDM_DICT_ROMANIAN, 10041}, {IDM_DICT_GERMAN, 10136},
+    {IDM_DICT_FRENCH, 10137},  {IDM_DICT_ITALIAN, 10138}};
 
 class MenuWriter {
  public:
@@ -51,6 +61,9 @@ void ReadMenuSettings(MenuState* state) {
   state->predictNextWord = settings.GetInt(u"PredictNextWord", 0);
   state->popupFontSize = settings.GetInt(u"PopupFontSize", 3);
   state->popupWaitTime = settings.GetInt(u"PopupWaitTime", 300);
+  for (int i = 0; i < kDictionaryLanguageCount; ++i) {
+    state->dictionaryOffered[i] = DictionaryLanguageOffered(kDictionaryLanguages[i]);
+  }
 }
 
 void BuildApplicationMenu(const MenuState& state, AppMenu* menu) {
@@ -59,8 +72,11 @@ void BuildApplicationMenu(const MenuState& state, AppMenu* menu) {
   m.Separator();
 
   m.BeginSubmenu(10043);
-  m.Item(IDM_DICT_ENGLISH, 10042, state.dictionaryLanguage == 9);
-  m.Item(IDM_DICT_ROMANIAN, 10041, state.dictionaryLanguage == 24);
+  for (int i = 0; i < kDictionaryLanguageCount; ++i) {
+    if (!state.dictionaryOffered[i]) continue;
+    m.Item(kDictionaryItems[i].command, kDictionaryItems[i].textId,
+           state.dictionaryLanguage == kDictionaryLanguages[i]);
+  }
   m.EndSubmenu();
   m.Separator();
 

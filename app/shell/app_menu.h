@@ -6,13 +6,14 @@
 #include <cstdint>
 
 #include "common/text.h"
+#include "dictionary/dictionary_languages.h"
 
 namespace ql {
 
 // User-interface language commands run from 55000 to 55030.
 inline constexpr int32_t kMaxGuiLanguageItems = 31;
 // Twenty-three top-level entries and the items of the four submenus.
-inline constexpr int32_t kAppMenuCapacity = 23 + 2 + kMaxGuiLanguageItems + 4 + 6;
+inline constexpr int32_t kAppMenuCapacity = 23 + kDictionaryLanguageCount + kMaxGuiLanguageItems + 4 + 6;
 
 enum class MenuEntryKind : uint8_t { kItem, kSeparator, kSubmenu };
 
@@ -34,6 +35,8 @@ struct AppMenu {
 struct MenuState {
   int32_t applicationEnabled = 1;
   int32_t dictionaryLanguage = 9;  // the dictionary in use, not the stored setting
+  // By kDictionaryLanguages: whose list can be used (the others are left out).
+  bool dictionaryOffered[kDictionaryLanguageCount] = {true, true, true, true, true};
   int32_t learnModeOn = 0;
   int32_t suggestByContext = 0;
   int32_t predictNextWord = 0;
@@ -45,8 +48,9 @@ struct MenuState {
   const Char* packNames[kMaxGuiLanguageItems] = {};
 };
 
-// Fills the switches, the font size and the delay from Settings; the
-// dictionary, the packs and start with Windows come from their owners.
+// Fills the switches, the font size and the delay from Settings and the
+// dictionary languages offered; the dictionary in use, the packs and start
+// with Windows come from their owners.
 void ReadMenuSettings(MenuState* state);
 
 void BuildApplicationMenu(const MenuState& state, AppMenu* menu);

@@ -6,10 +6,11 @@
 
 namespace ql {
 
-void SaveThenUnhook(const Char* settingsPath, bool (*removeHooks)()) {
+void UnhookThenSave(const Char* settingsPath, bool (*removeHooks)(), void (*stopWorker)()) {
+  if (!removeHooks()) Os().DebugOutput(u"Quillo - a hook could not be removed at exit\n");
+  if (stopWorker != nullptr) stopWorker();
   Settings().SaveFile(settingsPath);
   SaveLearnedWords();
-  if (!removeHooks()) Os().DebugOutput(u"Quillo - a hook could not be removed at exit\n");
 }
 
 }  // namespace ql

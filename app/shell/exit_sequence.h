@@ -5,11 +5,13 @@
 
 namespace ql {
 
-// Saves the settings to settingsPath and, with learning on, the learned word
-// list; only then removes the hooks through removeHooks. A removal that fails
-// (Windows may have removed a hook already) is traced, not fatal: the
+// Removes the hooks through removeHooks first (the thread that owns them
+// touches no file while they are installed), then lets the dictionary worker
+// finish the saves handed to it (stopWorker), then saves the settings to
+// settingsPath and, with learning on, the learned word list. A removal that
+// fails (Windows may have removed a hook already) is traced, not fatal: the
 // process ends moments later, and its hooks with it. The learned list is
 // saved here, so the dictionary need not save it again when it is destroyed.
-void SaveThenUnhook(const Char* settingsPath, bool (*removeHooks)());
+void UnhookThenSave(const Char* settingsPath, bool (*removeHooks)(), void (*stopWorker)());
 
 }  // namespace ql

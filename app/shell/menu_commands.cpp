@@ -38,6 +38,15 @@ bool RunMenuCommand(int32_t command, const ShellActions& actions) {
     case IDM_DICT_ROMANIAN:
       StoreAndApply(u"Language", 24, actions);
       return true;
+    case IDM_DICT_GERMAN:
+      StoreAndApply(u"Language", 7, actions);
+      return true;
+    case IDM_DICT_FRENCH:
+      StoreAndApply(u"Language", 12, actions);
+      return true;
+    case IDM_DICT_ITALIAN:
+      StoreAndApply(u"Language", 16, actions);
+      return true;
     case IDM_SETTINGS:
       Call(actions.showSettingsDialog);
       return true;

@@ -1,6 +1,7 @@
 #include "shell/settings_dialog_state.h"
 
 #include "dictionary/context_table.h"
+#include "dictionary/dictionary_switch.h"
 #include "dictionary/language_model.h"
 #include "engine/suggestions.h"
 #include "popup/suggestion_slots.h"
@@ -22,8 +23,15 @@ void ReadSettingsDialogState(SettingsDialogState* state) {
   state->filterProcesses = settings.GetInt(u"FilterProcesses", 0) == 1;
   settings.GetText(u"ProcessNames", u"_proc1.exe;_proc2.exe", state->processNames);
   settings.GetText(u"WindowNames", u"_window1;_window2", state->windowNames);
-  int32_t language = settings.GetInt(u"Language", 9);
-  state->dictionary = language == 9 ? IDC_DICT_ENGLISH : language == 24 ? IDC_DICT_ROMANIAN : 0;
+  for (int i = 0; i < kDictionaryLanguageCount; ++i) {
+    state->dictionaryOffered[i] = DictionaryLanguageOffered(kDictionaryLanguages[i]);
+  }
+  // A stored language whose list cannot be used is served by English.
+  int32_t language = settings.GetInt(u"Language", kLanguageEnglish);
+  if (IsDictionaryLanguage(language) && !DictionaryLanguageOffered(language)) language = kLanguageEnglish;
+  const int index = DictionaryLanguageIndex(language);
+  state->dictionary = index >= 0 ? kDictionaryRadios[index] : 0;
+  state->followKeyboardLanguage = settings.GetFlag(u"FollowKeyboardLanguage", false);
   state->matchWithoutDiacritics = settings.GetFlag(u"MatchWithoutDiacritics", true);
   state->suggestByContext = settings.GetFlag(u"SuggestByContext", false);
   // English ranks by its language model: without it the option acts as off.
@@ -48,8 +56,10 @@ void StoreSettingsDialogState(const SettingsDialogState& state) {
   // filter on again brings them back.
   settings.SetText(u"WindowNames", state.windowNames);
   settings.SetText(u"ProcessNames", state.processNames);
-  if (state.dictionary == IDC_DICT_ENGLISH) settings.SetInt(u"Language", 9);
-  if (state.dictionary == IDC_DICT_ROMANIAN) settings.SetInt(u"Language", 24);
+  for (int i = 0; i < kDictionaryLanguageCount; ++i) {
+    if (state.dictionary == kDictionaryRadios[i]) settings.SetInt(u"Language", kDictionaryLanguages[i]);
+  }
+  settings.SetInt(u"FollowKeyboardLanguage", state.followKeyboardLanguage ? 1 : 0);
   settings.SetInt(u"MatchWithoutDiacritics", state.matchWithoutDiacritics ? 1 : 0);
   settings.SetInt(u"SuggestByContext", state.suggestByContext ? 1 : 0);
   settings.SetInt(u"PredictNextWord", state.predictNextWord ? 1 : 0);
@@ -75,6 +85,10 @@ int32_t QuickHelpTextId(int32_t controlId) {
     case IDC_ACCEPT_TAB: return 10031;
     case IDC_DICT_ENGLISH: return 10023;
     case IDC_DICT_ROMANIAN: return 10022;
+    case IDC_DICT_GERMAN: return 10133;
+    case IDC_DICT_FRENCH: return 10134;
+    case IDC_DICT_ITALIAN: return 10135;
+    case IDC_FOLLOW_KEYBOARD_LANGUAGE: return 10140;
     case IDC_MATCH_WITHOUT_DIACRITICS: return 10051;
     case IDC_SUGGEST_BY_CONTEXT: return 10072;
     case IDC_PREDICT_NEXT_WORD: return 10151;

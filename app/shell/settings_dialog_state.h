@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "common/text.h"
+#include "dictionary/dictionary_languages.h"
 #include "store/properties_bag.h"
 
 namespace ql {
@@ -24,7 +25,11 @@ struct SettingsDialogState {
   bool filterProcesses = false;
   Char windowNames[kNameListUnits] = {};
   Char processNames[kNameListUnits] = {};
-  int32_t dictionary = 0;      // id of the ticked radio button (1015 or 1017), 0 for none
+  // Id of the ticked dictionary radio button, 0 for none; the radio buttons
+  // of languages whose list cannot be used are left out of the dialog.
+  int32_t dictionary = 0;
+  bool dictionaryOffered[kDictionaryLanguageCount] = {true, true, true, true, true};
+  bool followKeyboardLanguage = false;
   bool matchWithoutDiacritics = false;
   // Suggestions ranked by context, and whether the word-pair table that
   // English needs for it is missing (shown, never stored).
@@ -37,6 +42,9 @@ struct SettingsDialogState {
   bool numberKeysSelect = false;
   int32_t suggestionCount = 3;
 };
+
+// The dictionary radio buttons, by kDictionaryLanguages.
+inline constexpr int32_t kDictionaryRadios[kDictionaryLanguageCount] = {1015, 1017, 10130, 10131, 10132};
 
 void ReadSettingsDialogState(SettingsDialogState* state);
 // A group with nothing ticked leaves its key as it was.

@@ -14,6 +14,7 @@ const Char* DictionaryLanguageCode(int32_t language) {
     case 7: return u"DE";
     case 9: return u"EN";
     case 12: return u"FR";
+    case 16: return u"IT";
     case 24: return u"RO";
     default: return u"--";
   }

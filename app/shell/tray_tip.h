@@ -12,7 +12,7 @@ namespace ql {
 inline constexpr int kTrayTipUnits = 128;
 inline constexpr int kLanguageCodeUnits = 5;
 
-// "DE", "EN", "FR", "RO", or "--" for any other dictionary language.
+// "DE", "EN", "FR", "IT", "RO", or "--" for any other dictionary language.
 const Char* DictionaryLanguageCode(int32_t language);
 
 // "<caption> [Lang: XX]" while enabled, "<caption> - is DISABLED! " while

@@ -248,10 +248,12 @@ class InstallAndUninstall(QuilloTestCase):
         self.wait_for_no_title("Willkommen!")
         self.wait_for_main_window(quillo)
 
-        # The installed copy completes a word in another program.
-        first = suggestions(read_word_list(os.path.join(folder, "en.bin")), "bec")[0]
+        # The installed copy completes a word in another program, from the
+        # dictionary of the installer's language.
+        first = suggestions(read_word_list(os.path.join(folder, "de.bin")), "woh")[0]
+        self.assertEqual(first, "wohl")
         target = self.start_target()
-        target.type("bec")
+        target.type("woh")
         h.wait_until(lambda: h.x_search("^SmartPopup$"), "the popup to appear")
         shown = time.monotonic()
         h.wait_until(lambda: time.monotonic() > shown + POPUP_READ_GUARD, "the popup's read guard to pass")

@@ -17,6 +17,8 @@ FakePlatform::FakePlatform() {
   open_.reserve(16);
   fileLog.reserve(256);
   caretRequests.reserve(1 << 16);
+  opens.reserve(256);
+  lastOpenError_ = FileOpenError::kNone;
   SetPlatform(this);
 }
 
@@ -240,7 +242,10 @@ void FakePlatform::InvalidateMainWindow(bool paintNow) {
   if (paintNow) ++immediatePaints;
 }
 
+thread_local FileOpenError FakePlatform::lastOpenError_ = FileOpenError::kNone;
+
 int FakePlatform::MessageBox(const Char* text, const Char* caption, uint32_t style) {
+  std::lock_guard<std::recursive_mutex> lock(callMutex_);
   messages.push_back({text, caption, style});
   std::fprintf(stderr, "MessageBox [%s]: %s\n", ToUtf8(caption).c_str(), ToUtf8(text).c_str());
   return messageBoxResult;
@@ -252,12 +257,17 @@ void FakePlatform::ExitProcess(int code) {
   _exit(code);
 }
 
-void FakePlatform::DebugOutput(const Char* text) { debugLines.emplace_back(text); }
+void FakePlatform::DebugOutput(const Char* text) {
+  std::lock_guard<std::recursive_mutex> lock(callMutex_);
+  debugLines.emplace_back(text);
+}
 
 int FakePlatform::ModulePath(Char* out, int cap) { return StrCopy(out, cap, modulePath.c_str()); }
 
 FileHandle FakePlatform::OpenFile(const Char* path, FileMode mode) {
+  std::lock_guard<std::recursive_mutex> lock(callMutex_);
   std::u16string p(path);
+  opens.push_back({p, mode, std::this_thread::get_id()});
   auto refused = openFailures.find(p);
   if (refused != openFailures.end()) {
     lastOpenError_ = refused->second;
@@ -283,6 +293,7 @@ FileHandle FakePlatform::OpenFile(const Char* path, FileMode mode) {
 }
 
 size_t FakePlatform::ReadFile(FileHandle file, void* data, size_t size) {
+  std::lock_guard<std::recursive_mutex> lock(callMutex_);
   Open* o = static_cast<Open*>(file);
   auto it = files.find(o->path);
   if (it == files.end() || o->pos >= it->second.size()) return 0;
@@ -293,6 +304,7 @@ size_t FakePlatform::ReadFile(FileHandle file, void* data, size_t size) {
 }
 
 size_t FakePlatform::WriteFile(FileHandle file, const void* data, size_t size) {
+  std::lock_guard<std::recursive_mutex> lock(callMutex_);
   Open* o = static_cast<Open*>(file);
   if (o->mode == FileMode::kRead) return 0;
   size_t n = size;
@@ -312,6 +324,7 @@ size_t FakePlatform::WriteFile(FileHandle file, const void* data, size_t size) {
 }
 
 bool FakePlatform::CloseFile(FileHandle file) {
+  std::lock_guard<std::recursive_mutex> lock(callMutex_);
   Open* o = static_cast<Open*>(file);
   for (size_t i = 0; i < open_.size(); ++i) {
     if (open_[i] == o) {
@@ -326,6 +339,7 @@ bool FakePlatform::CloseFile(FileHandle file) {
 }
 
 bool FakePlatform::ReplaceFile(const Char* source, const Char* target) {
+  std::lock_guard<std::recursive_mutex> lock(callMutex_);
   fileLog.push_back(u"replace " + std::u16string(source) + u" " + target);
   if (failReplace || readOnly) return false;
   auto it = files.find(source);
@@ -336,11 +350,13 @@ bool FakePlatform::ReplaceFile(const Char* source, const Char* target) {
 }
 
 bool FakePlatform::DeleteFile(const Char* path) {
+  std::lock_guard<std::recursive_mutex> lock(callMutex_);
   fileLog.push_back(u"delete " + std::u16string(path));
   return files.erase(path) != 0;
 }
 
 bool FakePlatform::FlushFile(FileHandle file) {
+  std::lock_guard<std::recursive_mutex> lock(callMutex_);
   const Open* o = static_cast<const Open*>(file);
   fileLog.push_back(u"flush " + o->path);
   return !flushFails && o->mode != FileMode::kRead;

@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <map>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "common/platform.h"
@@ -19,6 +21,13 @@ struct KeyEventRecord {
   Char unit = 0;  // the character of a Unicode event (kKeyEventUnicode)
   bool up() const { return (flags & kKeyEventKeyUp) != 0; }
   bool unicode() const { return (flags & kKeyEventUnicode) != 0; }
+};
+
+// One OpenFile call and the thread that made it.
+struct FileOpenRecord {
+  std::u16string path;
+  FileMode mode;
+  std::thread::id thread;
 };
 
 struct MessageRecord {
@@ -66,6 +75,11 @@ class FakePlatform : public Platform {
   // File operations in order: "flush <path>", "close <path>",
   // "replace <source> <target>", "delete <path>".
   std::vector<std::u16string> fileLog;
+  // Every OpenFile, with its thread. File calls, message boxes and debug
+  // output may come from a worker thread: they are serialised, and the open
+  // error is kept per thread, as the real platform keeps it.
+  std::vector<FileOpenRecord> opens;
+  std::recursive_mutex& CallMutex() { return callMutex_; }
 
   // --- what tests read back ---
   std::vector<KeyEventRecord> keyEvents;
@@ -198,7 +212,8 @@ class FakePlatform : public Platform {
   uint32_t DpiOfForegroundMonitor() override { return dpi; }
 
  private:
-  FileOpenError lastOpenError_ = FileOpenError::kNone;
+  static thread_local FileOpenError lastOpenError_;
+  std::recursive_mutex callMutex_;
   struct Timer {
     uintptr_t id;
     uint32_t period;

@@ -217,6 +217,8 @@ int Win32Platform::ModulePath(Char* out, int cap) {
   return StrLen(out);
 }
 
+thread_local FileOpenError Win32Platform::lastOpenError_ = FileOpenError::kNone;
+
 FileHandle Win32Platform::OpenFile(const Char* path, FileMode mode) {
   const wchar_t* how = mode == FileMode::kRead ? L"rb" : mode == FileMode::kWrite ? L"wb" : L"ab";
   SetLastError(ERROR_SUCCESS);

@@ -88,7 +88,8 @@ class Win32Platform : public Platform {
     TimerCallback callback = nullptr;
   };
   TimerSlot timers_[kTimerSlots];
-  FileOpenError lastOpenError_ = FileOpenError::kNone;
+  // Per thread: dictionary files are opened on a worker of their own.
+  static thread_local FileOpenError lastOpenError_;
 };
 
 }  // namespace ql

@@ -2,6 +2,7 @@
 
 #include "common/win32/program_handles.h"
 #include "dictionary/dictionary.h"
+#include "dictionary/dictionary_switch.h"
 #include "i18n/language_packs.h"
 #include "i18n/win32/control_text.h"
 #include "resources/resource.h"
@@ -99,6 +100,9 @@ INT_PTR ShowAddWordDialog() {
     FoldInPlace(AddWordEntered.word);
   }
   AppendCustomWord(AddWordEntered.word, AddWordEntered.level);
+  // The lists kept for the other languages load it with the custom words
+  // when they are next asked for.
+  ForgetKeptDictionaries();
   return result;
 }
 

@@ -1,7 +1,7 @@
 #include "shell/win32/apply_settings.h"
 
-#include "dictionary/dictionary.h"
 #include "engine/current_word.h"
+#include "engine/dictionary_choice.h"
 #include "popup/smart_popup.h"
 #include "i18n/language_packs.h"
 #include "shell/win32/info_dialogs.h"
@@ -21,7 +21,9 @@ int32_t ChosenGuiLanguage() { return Settings().GetInt(u"GuiLanguage", Installer
 void ApplySettings() {
   LastAppliedLanguage = Settings().GetInt(u"Language", 9);
   ResetWord();
-  if (Dictionary != nullptr) Dictionary->SetLanguage(Settings().GetInt(u"Language", 9), Settings().GetInt(u"LearnModeOn", 0));
+  // The load (and the learned copy's save) run on the dictionary worker;
+  // the tray tip follows when the new list is in (WM_DICTIONARY_READY).
+  ApplyDictionarySettings();
   if (Popup != nullptr) {
     Popup->SetFollowCaret(Settings().GetInt(u"FollowCursor", 1));
     Popup->SetFontSize(Settings().GetInt(u"PopupFontSize", 3));

@@ -6,6 +6,7 @@
 #include "dictionary/dictionary.h"
 #include "engine/caret_follow.h"
 #include "engine/current_word.h"
+#include "engine/dictionary_choice.h"
 #include "engine/suggestions.h"
 #include "engine/keyboard.h"
 #include "popup/win32/caret_service.h"
@@ -17,6 +18,7 @@
 #include "shell/win32/app_menu.h"
 #include "shell/win32/diagnostic_window.h"
 #include "shell/win32/hook_health.h"
+#include "shell/win32/startup.h"
 #include "shell/win32/tray.h"
 #include "store/settings.h"
 
@@ -61,6 +63,10 @@ void CreateMainWindow() {
   ShowWindow(window, SW_HIDE);
 }
 
+void PostDictionaryReady() {
+  if (MainWindow != nullptr) PostMessageW(MainWindow, WM_DICTIONARY_READY, 0, 0);
+}
+
 LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message != 0 && message == TaskbarCreatedMessage()) {
     OnTaskbarCreated();  // a new notification area, without the icon
@@ -81,12 +87,7 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       // The process may be ended at any moment now, without leaving the loop.
       // Learning would otherwise be lost for a tray program that is only
       // ever logged off, never exited.
-      if (wParam) {
-        Settings().SaveFile(SettingsFilePath);
-        SaveLearnedWords();
-        SaveBlockedWordsNow();
-        DrainFileJobs();
-      }
+      if (wParam) SaveForEndOfSession();
       return 0;
     case WM_COMMAND:
       // Menu, accelerator and control sources alike.
@@ -103,6 +104,9 @@ LRESULT CALLBACK MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM
       if (LatestCaretAnswer(&answer)) OnCaretAnswer(answer);
       return 0;
     }
+    case WM_DICTIONARY_READY:
+      if (SwapInReadyDictionary()) UpdateTrayIcon();
+      return 0;
     case WM_POWERBROADCAST:
       OnPowerBroadcast(wParam);
       return TRUE;

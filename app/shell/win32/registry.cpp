@@ -99,17 +99,22 @@ bool AddStartWithWindows() {
   return result == ERROR_SUCCESS;
 }
 
-int32_t InstallerLanguageIndex() {
+int32_t InstallerLocale() {
   Char subKey[2000];
   FormatText(subKey, 2000, u"Software\\Brenvik\\%s", {u"Quillo[Free]"});
   HKEY key = OpenUserKey(subKey);
-  if (key == nullptr) return kGuiEnglish;
+  if (key == nullptr) return -1;
   Char value[kRegistryStringUnits];
   const bool found = ReadRegistryString(key, u"Installer Language", value);
   RegCloseKey(key);
-  if (!found) return kGuiEnglish;
+  if (!found) return -1;
   int32_t locale = -1;
   if (!ScanInt(value, &locale)) locale = -1;
+  return locale;
+}
+
+int32_t InstallerLanguageIndex() {
+  const int32_t locale = InstallerLocale();
   for (const LocaleLanguage& entry : kInstallerLocales) {
     if (entry.locale == locale) return entry.guiLanguage;
   }

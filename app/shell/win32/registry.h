@@ -29,6 +29,10 @@ void RemoveStartWithWindows();
 // true when written.
 bool AddStartWithWindows();
 
+// The installer's language as the locale id it stored (1031 for German);
+// -1 when nothing usable is stored.
+int32_t InstallerLocale();
+
 // The user-interface language that matches the installer's language;
 // English (1) when nothing usable is stored.
 int32_t InstallerLanguageIndex();

@@ -28,7 +28,7 @@ constexpr int kOwnCaptionControls[] = {
     IDC_DICT_ENGLISH,  IDC_DICT_ROMANIAN,   IDC_GROUP_ACCEPT, IDC_GROUP_POPUP,       IDC_GROUP_ACTIVATE,
     IDC_GROUP_DICTIONARY, IDC_GROUP_QUICK_HELP, IDOK, IDC_MATCH_WITHOUT_DIACRITICS,
     IDC_SUGGEST_BY_CONTEXT, IDC_CONTEXT_TABLE_MISSING, IDC_PREDICT_NEXT_WORD, IDC_NUMBER_KEYS_SELECT,
-    IDC_SUGGESTION_COUNT_LABEL,
+    IDC_SUGGESTION_COUNT_LABEL, IDC_DICT_GERMAN, IDC_DICT_FRENCH, IDC_DICT_ITALIAN, IDC_FOLLOW_KEYBOARD_LANGUAGE,
 };
 
 // The pages in the order of their tabs: each tab's caption text and the
@@ -227,8 +227,13 @@ BOOL OpenDialog(HWND dialog) {
   SetWindowTextW(SettingsControl(dialog, IDC_PROCESS_NAMES), Wide(state.processNames));
   SetWindowTextW(SettingsControl(dialog, IDC_WINDOW_NAMES), Wide(state.windowNames));
   EnableFilterEdits(dialog);
-  Tick(dialog, IDC_DICT_ENGLISH, state.dictionary == IDC_DICT_ENGLISH);
-  Tick(dialog, IDC_DICT_ROMANIAN, state.dictionary == IDC_DICT_ROMANIAN);
+  for (int i = 0; i < kDictionaryLanguageCount; ++i) {
+    const int id = kDictionaryRadios[i];
+    Tick(dialog, id, state.dictionary == id);
+    // A language whose list cannot be used is not offered.
+    if (!state.dictionaryOffered[i]) ShowWindow(SettingsControl(dialog, id), SW_HIDE);
+  }
+  Tick(dialog, IDC_FOLLOW_KEYBOARD_LANGUAGE, state.followKeyboardLanguage);
   Tick(dialog, IDC_MATCH_WITHOUT_DIACRITICS, state.matchWithoutDiacritics);
   Tick(dialog, IDC_SUGGEST_BY_CONTEXT, state.suggestByContext);
   ShowWindow(SettingsControl(dialog, IDC_CONTEXT_TABLE_MISSING), state.contextTableMissing ? SW_SHOW : SW_HIDE);
@@ -263,8 +268,10 @@ void StoreDialog(HWND dialog) {
   state.filterProcesses = Ticked(dialog, IDC_FILTER_PROCESSES);
   GetWindowTextW(SettingsControl(dialog, IDC_WINDOW_NAMES), Wide(state.windowNames), kNameListUnits);
   GetWindowTextW(SettingsControl(dialog, IDC_PROCESS_NAMES), Wide(state.processNames), kNameListUnits);
-  if (Ticked(dialog, IDC_DICT_ENGLISH)) state.dictionary = IDC_DICT_ENGLISH;
-  if (Ticked(dialog, IDC_DICT_ROMANIAN)) state.dictionary = IDC_DICT_ROMANIAN;
+  for (int id : kDictionaryRadios) {
+    if (Ticked(dialog, id)) state.dictionary = id;
+  }
+  state.followKeyboardLanguage = Ticked(dialog, IDC_FOLLOW_KEYBOARD_LANGUAGE);
   state.matchWithoutDiacritics = Ticked(dialog, IDC_MATCH_WITHOUT_DIACRITICS);
   state.suggestByContext = Ticked(dialog, IDC_SUGGEST_BY_CONTEXT);
   state.predictNextWord = Ticked(dialog, IDC_PREDICT_NEXT_WORD);

@@ -5,18 +5,22 @@
 #include <new>
 
 #include "common/file_worker.h"
+#include "common/file_io.h"
 #include "common/platform.h"
 #include "common/win32/program_handles.h"
 #include "dictionary/context_table.h"
 #include "dictionary/language_model.h"
 #include "dictionary/dictionary.h"
+#include "dictionary/dictionary_switch.h"
 #include "common/win32/display_scale.h"
 #include "common/win32/win32_platform.h"
 #include "engine/caret_follow.h"
 #include "engine/current_word.h"
+#include "engine/dictionary_choice.h"
 #include "engine/foreground.h"
 #include "engine/typing_context.h"
 #include "engine/typing_guard.h"
+#include "engine/word_blocking.h"
 #include "engine/win32/keystroke_callback.h"
 #include "popup/smart_popup.h"
 #include "popup/suggestion_slots.h"
@@ -47,9 +51,13 @@ constexpr int kMessageUnits = 1024;
 constexpr int kExitAlreadyRunning = 1001;
 constexpr int kExitHookFailure = 1;
 
-void LoadSettings() {
+// Whether the settings file was there: without one this is the first start
+// after an install.
+bool LoadSettings() {
   BuildDataFilePath(SettingsFilePath, kSettingsPathUnits, u"config.dat");
+  const bool found = FileMayExist(SettingsFilePath);
   Settings().LoadFile(SettingsFilePath);
+  return found;
 }
 
 void BuildPatternFilePath() { BuildDataFilePath(PatternFilePath, kPatternPathUnits, u"expand.bin"); }
@@ -129,13 +137,14 @@ WPARAM RunMessageLoop() {
   return message.wParam;
 }
 
-// Runs after the settings and the learned list are saved, before anything
-// the hooks use is freed. A hook Windows has removed already cannot be
-// removed again; that is no reason to end the process in a fatal error.
+// Runs before the settings and the learned list are saved (no file on the
+// hooks' thread while they are installed), and before anything the hooks
+// use is freed. A hook Windows has removed already cannot be removed again;
+// that is no reason to end the process in a fatal error.
 bool RemoveHooks() {
   bool removed = true;
-  if (!UnhookWindowsHookEx(KeyboardHook)) removed = false;
-  if (!UnhookWindowsHookEx(MouseHook)) removed = false;
+  if (KeyboardHook != nullptr && !UnhookWindowsHookEx(KeyboardHook)) removed = false;
+  if (MouseHook != nullptr && !UnhookWindowsHookEx(MouseHook)) removed = false;
   KeyboardHook = nullptr;
   MouseHook = nullptr;
   return removed;
@@ -173,6 +182,14 @@ void DestroyExpanderPatterns() {
 
 }  // namespace
 
+void SaveForEndOfSession() {
+  StopHookHealth(MainWindow);  // it would install the hooks again
+  RemoveClickWatch();
+  UnhookThenSave(SettingsFilePath, RemoveHooks, StopDictionaryWorker);
+  SaveBlockedWordsNow();
+  DrainFileJobs();
+}
+
 void FatalError(const Char* text, const Char* caption, int code) {
   Os().MessageBox(text, caption, kMbIconError);
   Os().ExitProcess(code);
@@ -184,7 +201,7 @@ void FatalError(const Char* text, const Char* caption, int code) {
 // exist by then. Shutdown undoes it in reverse.
 int RunProgram(HINSTANCE instance) {
   FindProgramFolder();
-  LoadSettings();
+  const bool settingsFound = LoadSettings();
   BuildPatternFilePath();
   LoadTranslations();
   InitCommonControls();
@@ -196,7 +213,9 @@ int RunProgram(HINSTANCE instance) {
   // Files written while the hooks run are written here, off their thread.
   ThreadFileWorker fileWorker;
   SetFileWorker(&fileWorker);
-  CreateDictionary(Settings().GetInt(u"Language", 9), Settings().GetInt(u"LearnModeOn", 0), CurrentWord.text);
+  ProbeDictionaryLanguages();
+  ChooseFirstStartDictionary(settingsFound, InstallerLocale());
+  CreateStartDictionary(Settings().GetInt(u"Language", 9), Settings().GetInt(u"LearnModeOn", 0), CurrentWord.text);
   LoadWordPairs();
   LoadLanguageModels();
   CreateSmartPopup(instance);
@@ -205,6 +224,8 @@ int RunProgram(HINSTANCE instance) {
   Popup->SetWhileShown(CheckForegroundGuard);
   CreateSuggestionSlots();
   CreateMainWindow();
+  // Without the worker (a thread that cannot start) lists load in place.
+  StartDictionaryWorker(PostDictionaryReady);
   StartCaretLookups();
   ApplySettings();
   GreetFirstRun();
@@ -220,6 +241,7 @@ int RunProgram(HINSTANCE instance) {
   InstallForegroundWatch();
   // The typing guard looks at a new foreground at once, before a key arrives.
   AddForegroundListener([](WindowId) { CheckForegroundGuard(); });
+  AddForegroundListener(FollowKeyboardLanguageOnNewTarget);
   StartHookHealth(MainWindow);
   ShowDiagnosticWindowIfAsked();
   WPARAM exitCode = RunMessageLoop();
@@ -227,10 +249,10 @@ int RunProgram(HINSTANCE instance) {
   RemoveForegroundWatch();
   RemoveClickWatch();
 
-  SaveThenUnhook(SettingsFilePath, RemoveHooks);
+  UnhookThenSave(SettingsFilePath, RemoveHooks, StopDictionaryWorker);
   StopCaretLookups();
   DestroySmartPopup();
-  DestroyDictionary(false);  // saved before the hooks went
+  DestroyDictionary(false);  // saved after the hooks went
   DrainFileJobs();
   SetFileWorker(nullptr);
   FreeWordPairs();

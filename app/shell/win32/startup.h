@@ -10,6 +10,11 @@ namespace ql {
 // process inside.
 int RunProgram(HINSTANCE instance);
 
+// The session is ending and the process may be ended at any moment, without
+// leaving the message loop: removes the hooks, then saves the settings and
+// the learned list (the regular exit does the same again, harmlessly).
+void SaveForEndOfSession();
+
 // Shows a message box without owner and ends the process at once with code;
 // nothing is saved.
 [[noreturn]] void FatalError(const Char* text, const Char* caption, int code);

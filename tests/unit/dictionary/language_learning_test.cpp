@@ -94,7 +94,7 @@ TEST_F(LanguageTest, TheCurrentPairChangesNothing) {
   os.files.erase(InFolder(u"en.bin"));  // a reload would now end the program
   d.SetLanguage(9, 1);
   d.SetLanguage(9, 7);  // any non-zero learn mode is on
-  d.SetLanguage(7, 1);  // an unknown language acts as English
+  d.SetLanguage(17, 1);  // an unknown language acts as English
   EXPECT_FALSE(Has(u"en_cst.bin"));
   EXPECT_EQ(d.GetFrequency(u"apple"), 7);
   EXPECT_EQ(d.GetLanguage(), 9);

@@ -53,13 +53,15 @@ const std::set<int32_t>& RequiredIds() {
     // Offering the next word, choosing by number and the number of suggestions.
     for (int32_t id = 10150; id <= 10155; ++id) s.insert(id);
     s.insert(10157);
+    // The dictionaries of German, French and Italian; following the keyboard.
+    for (int32_t id = 10130; id <= 10142; ++id) s.insert(id);
     return s;
   }();
   return ids;
 }
 
 // Texts used as formats, with the number of "%s" their callers fill.
-const std::map<int32_t, int> kFormatArguments = {{10004, 1}, {10005, 3}, {10010, 1}, {10011, 1},
+const std::map<int32_t, int> kFormatArguments = {{10141, 1}, {10142, 1}, {10004, 1}, {10005, 3}, {10010, 1}, {10011, 1},
                                                 {10021, 1}, {10039, 1}, {1020, 1},
                                                 {10081, 1}, {10082, 1},
                                                 {10180, 1}, {10181, 1}, {10182, 1}, {10183, 1},
@@ -76,7 +78,7 @@ const std::map<int32_t, int> kNumberArguments = {{10181, 2}, {10193, 1}, {10194,
 const std::vector<std::vector<std::vector<int32_t>>> kMenuLevels = {
     {{10006, 10007}, {10043}, {10040}, {10008, 10009}, {10073}, {10157}, {20107}, {20108}, {10170}, {20104}, {10046},
      {20105}, {104}, {105}},
-    {{10042}, {10041}},
+    {{10042}, {10041}, {10136}, {10137}, {10138}},
     {{20109}, {20110}, {20111}, {20112}},
 };
 

@@ -53,6 +53,9 @@ TEST(ApplicationMenu, HoldsEveryItemInOrderForTheDefaultState) {
       "sub #10043",
       "  20102 #10042 [x]",
       "  20103 #10041",
+      "  20180 #10136",
+      "  20181 #10137",
+      "  20182 #10138",
       "---",
       "sub #10040",
       "  55000 \"Romana\"",
@@ -109,21 +112,21 @@ TEST(ApplicationMenu, ShowsTheOtherStateOfEverySwitchAndChecksTheChosenValues) {
   EXPECT_EQ(lines[0], "20101 #10007");
   EXPECT_EQ(lines[3], "  20102 #10042");
   EXPECT_EQ(lines[4], "  20103 #10041 [x]");
-  EXPECT_EQ(lines[8], "  55001 \"English\"");
-  EXPECT_EQ(lines[10], "  55003 \"Deutsch\" [x]");
-  EXPECT_EQ(lines[13], "20106 #10009");
-  EXPECT_EQ(lines[14], "20170 #10073 [x]");
-  EXPECT_EQ(lines[15], "20190 #10157 [x]");
-  EXPECT_EQ(lines[17], "20107 #20107 [x]");
-  EXPECT_EQ(lines[24], "  20109 #20109 [x]");
-  EXPECT_EQ(lines[26], "  20111 #20111");
-  EXPECT_EQ(lines[34], "  20118 #10107 [x]");
+  EXPECT_EQ(lines[11], "  55001 \"English\"");
+  EXPECT_EQ(lines[13], "  55003 \"Deutsch\" [x]");
+  EXPECT_EQ(lines[16], "20106 #10009");
+  EXPECT_EQ(lines[17], "20170 #10073 [x]");
+  EXPECT_EQ(lines[18], "20190 #10157 [x]");
+  EXPECT_EQ(lines[20], "20107 #20107 [x]");
+  EXPECT_EQ(lines[27], "  20109 #20109 [x]");
+  EXPECT_EQ(lines[29], "  20111 #20111");
+  EXPECT_EQ(lines[37], "  20118 #10107 [x]");
 }
 
 TEST(ApplicationMenu, ValuesOutsideTheMenusSetsCheckNothing) {
   struct Case {
     int32_t dictionary, gui, fontSize, waitTime;
-  } cases[] = {{7, -1, 0, 250}, {12, 5, 5, 0}, {0, 99, -3, 800}, {9, 1, 3, 199}};
+  } cases[] = {{7, -1, 0, 250}, {12, 5, 5, 0}, {0, 99, -3, 800}, {9, 1, 3, 199}, {17, 2, 2, 300}, {1031, 0, 1, 200}};
   for (const Case& c : cases) {
     MenuState state = FivePacks();
     state.dictionaryLanguage = c.dictionary;
@@ -134,9 +137,36 @@ TEST(ApplicationMenu, ValuesOutsideTheMenusSetsCheckNothing) {
     BuildApplicationMenu(state, &menu);
     int checked = 0;
     for (int32_t i = 0; i < menu.count; ++i) checked += menu.entries[i].checked ? 1 : 0;
-    int expected = (c.dictionary == 9 || c.dictionary == 24) + (c.gui >= 0 && c.gui < 5) +
+    const bool dictionary = c.dictionary == 9 || c.dictionary == 24 || c.dictionary == 7 || c.dictionary == 12 ||
+                            c.dictionary == 16;
+    int expected = dictionary + (c.gui >= 0 && c.gui < 5) +
                    (c.fontSize >= 1 && c.fontSize <= 4) + (c.waitTime % 100 == 0 && c.waitTime >= 200 && c.waitTime <= 700);
     EXPECT_EQ(checked, expected) << c.dictionary << " " << c.gui << " " << c.fontSize << " " << c.waitTime;
+  }
+}
+
+TEST(ApplicationMenu, LeavesOutTheDictionariesWhoseListCannotBeUsedAndChecksTheOneInUse) {
+  struct Case {
+    bool offered[kDictionaryLanguageCount];
+    int32_t inUse;
+    std::vector<std::string> items;
+  } cases[] = {
+      {{true, true, true, true, true}, 16,
+       {"  20102 #10042", "  20103 #10041", "  20180 #10136", "  20181 #10137", "  20182 #10138 [x]"}},
+      {{true, true, false, true, false}, 12, {"  20102 #10042", "  20103 #10041", "  20181 #10137 [x]"}},
+      {{true, true, false, false, false}, 9, {"  20102 #10042 [x]", "  20103 #10041"}},
+  };
+  for (const Case& c : cases) {
+    MenuState state = FivePacks();
+    for (int i = 0; i < kDictionaryLanguageCount; ++i) state.dictionaryOffered[i] = c.offered[i];
+    state.dictionaryLanguage = c.inUse;
+    AppMenu menu;
+    BuildApplicationMenu(state, &menu);
+    const std::vector<std::string> lines = Describe(menu);
+    ASSERT_EQ(lines[2], "sub #10043");
+    const std::vector<std::string> items(lines.begin() + 3, lines.begin() + 3 + static_cast<long>(c.items.size()));
+    EXPECT_EQ(items, c.items) << c.inUse;
+    EXPECT_EQ(lines[3 + c.items.size()], "---") << c.inUse;
   }
 }
 

@@ -15,16 +15,20 @@ const std::u16string kConfig = u"C:\\Quillo\\config.dat";
 const std::u16string kLearned = u"C:\\Quillo\\en_cst.bin";
 
 test::FakePlatform* Os_ = nullptr;
-// What was on disk when the hooks were removed.
+// What was on disk when the hooks were removed, and the order of the steps.
 bool ConfigSavedBeforeUnhook = false;
 bool LearnedSavedBeforeUnhook = false;
-int UnhookCalls = 0;
+std::vector<std::string> Steps;
 
 bool FailingUnhook() {
-  ++UnhookCalls;
+  Steps.push_back("unhook");
   ConfigSavedBeforeUnhook = Os_->HasFile(kConfig);
   LearnedSavedBeforeUnhook = Os_->HasFile(kLearned);
   return false;  // Windows removed a hook already
+}
+
+void StopWorker() {
+  Steps.push_back(Os_->HasFile(kConfig) || Os_->HasFile(kLearned) ? "stop after a save" : "stop");
 }
 
 std::vector<uint8_t> SmallWordList() {
@@ -37,7 +41,7 @@ std::vector<uint8_t> SmallWordList() {
   return out;
 }
 
-TEST(ExitSequenceTest, SettingsAndLearnedWordsAreSavedBeforeTheHooksGoAndAFailedUnhookIsNotFatal) {
+TEST(ExitSequenceTest, TheHooksGoAndTheWorkerEndsBeforeSettingsAndLearnedWordsAreSavedAndAFailedUnhookIsNotFatal) {
   test::FakePlatform os;
   Os_ = &os;
   os.SetFile(u"C:\\Quillo\\en.bin", SmallWordList());
@@ -47,10 +51,11 @@ TEST(ExitSequenceTest, SettingsAndLearnedWordsAreSavedBeforeTheHooksGoAndAFailed
   Char word[] = u"apple";
   Dictionary->InsertWord(word, 3);
 
-  SaveThenUnhook(kConfig.c_str(), FailingUnhook);
-  EXPECT_EQ(UnhookCalls, 1);
-  EXPECT_TRUE(ConfigSavedBeforeUnhook);
-  EXPECT_TRUE(LearnedSavedBeforeUnhook);
+  UnhookThenSave(kConfig.c_str(), FailingUnhook, StopWorker);
+  EXPECT_EQ(Steps, (std::vector<std::string>{"unhook", "stop"}));
+  EXPECT_FALSE(ConfigSavedBeforeUnhook);
+  EXPECT_FALSE(LearnedSavedBeforeUnhook);
+  EXPECT_TRUE(os.HasFile(kConfig));
   EXPECT_TRUE(os.messages.empty());  // no fatal box, and the process goes on to here
   const std::vector<uint8_t> learned = os.File(kLearned);
   EXPECT_EQ(learned[8], 8);  // apple: 5 + 3

@@ -72,6 +72,7 @@ TEST_F(MenuCommandTest, StoresTheChosenValueAndAppliesIt) {
   } cases[] = {
       {20102, u"Language", 24, 9},       {20103, u"Language", 9, 24},
       {20102, u"Language", 9, 9},        // the checked language again: stored and applied anyway
+      {20180, u"Language", 9, 7},        {20181, u"Language", 7, 12},   {20182, u"Language", -1000, 16},
       {20106, u"LearnModeOn", -1000, 1}, {20106, u"LearnModeOn", 1, 0}, {20106, u"LearnModeOn", 2, 0},
       {20170, u"SuggestByContext", -1000, 1}, {20170, u"SuggestByContext", 1, 0},
       {20190, u"PredictNextWord", -1000, 1},  {20190, u"PredictNextWord", 1, 0},

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dictionary/context_table.h"
+#include "dictionary/dictionary_switch.h"
 #include "shell/settings_dialog_state.h"
 #include "store/settings.h"
 #include "support/fake_platform.h"
@@ -35,6 +36,7 @@ TEST_F(SettingsDialogStateTest, OpensWithTheDefaultsOfEveryKey) {
   EXPECT_FALSE(state.suggestByContext);
   EXPECT_TRUE(state.contextTableMissing);  // no table was loaded
   EXPECT_FALSE(state.predictNextWord);
+  EXPECT_FALSE(state.followKeyboardLanguage);
   EXPECT_FALSE(state.numberKeysSelect);
   EXPECT_EQ(state.suggestionCount, 3);
 }
@@ -87,14 +89,14 @@ TEST_F(SettingsDialogStateTest, TicksCheckBoxesExactlyWhenTheOptionIsInEffect) {
   for (const auto& v : values) {
     for (const Char* key : {u"EnterSelect", u"SpaceSelect", u"TabSelect", u"FollowCursor", u"FilterWindows",
                             u"FilterProcesses", u"MatchWithoutDiacritics", u"SuggestByContext", u"NumberKeysSelect",
-                            u"PredictNextWord"}) {
+                            u"PredictNextWord", u"FollowKeyboardLanguage"}) {
       Settings().SetInt(key, v.value);
     }
     SettingsDialogState state;
     ReadSettingsDialogState(&state);
     for (bool box : {state.enterSelect, state.spaceSelect, state.tabSelect, state.followCursor,
                      state.matchWithoutDiacritics, state.suggestByContext, state.numberKeysSelect,
-                     state.predictNextWord}) {
+                     state.predictNextWord, state.followKeyboardLanguage}) {
       EXPECT_EQ(box, v.ticked) << v.value;
     }
     EXPECT_EQ(state.filterWindows, v.filterTicked) << v.value;
@@ -113,7 +115,8 @@ TEST_F(SettingsDialogStateTest, ValuesOutsideARadioGroupTickNothingAndOkKeepsThe
     StoreSettingsDialogState(state);
     EXPECT_EQ(Settings().GetInt(u"ShowCondition", -1), stored);
   }
-  const std::pair<int32_t, int32_t> languages[] = {{9, 1015}, {24, 1017}, {7, 0}, {12, 0}, {0, 0}};
+  const std::pair<int32_t, int32_t> languages[] = {{9, 1015},    {24, 1017}, {7, 10130}, {12, 10131},
+                                                   {16, 10132}, {0, 0},     {17, 0},    {1031, 0}};
   for (const auto& [stored, ticked] : languages) {
     Settings().SetInt(u"Language", stored);
     SettingsDialogState state;
@@ -136,6 +139,7 @@ TEST_F(SettingsDialogStateTest, OkStoresEveryControlIncludingListsOfFiltersThatA
   StrCopy(state.windowNames, kNameListUnits, u"Editor;Terminal");
   StrCopy(state.processNames, kNameListUnits, u"");
   state.dictionary = 1017;
+  state.followKeyboardLanguage = true;
   state.matchWithoutDiacritics = false;
   state.suggestByContext = true;
   StoreSettingsDialogState(state);
@@ -152,6 +156,7 @@ TEST_F(SettingsDialogStateTest, OkStoresEveryControlIncludingListsOfFiltersThatA
   EXPECT_EQ(std::u16string(s.GetText(u"WindowNames", u"?", text)), u"Editor;Terminal");
   EXPECT_EQ(std::u16string(s.GetText(u"ProcessNames", u"?", text)), u"");
   EXPECT_EQ(s.GetInt(u"Language", -1), 24);
+  EXPECT_EQ(s.GetInt(u"FollowKeyboardLanguage", -1), 1);
   EXPECT_EQ(s.GetInt(u"MatchWithoutDiacritics", -1), 0);
   EXPECT_EQ(s.GetInt(u"SuggestByContext", -1), 1);
 
@@ -161,6 +166,33 @@ TEST_F(SettingsDialogStateTest, OkStoresEveryControlIncludingListsOfFiltersThatA
   EXPECT_TRUE(again.filterProcesses);
   EXPECT_EQ(std::u16string(again.windowNames), u"Editor;Terminal");
   EXPECT_EQ(again.dictionary, 1017);
+  EXPECT_TRUE(again.followKeyboardLanguage);
+  for (int32_t radio : {10130, 10131, 10132}) {
+    again.dictionary = radio;
+    StoreSettingsDialogState(again);
+    ReadSettingsDialogState(&again);
+    EXPECT_EQ(again.dictionary, radio);
+  }
+  EXPECT_EQ(s.GetInt(u"Language", -1), 16);
+}
+
+TEST_F(SettingsDialogStateTest, ADictionaryWhoseListCannotBeUsedHasNoRadioAndEnglishShowsForIt) {
+  std::vector<uint8_t> header = {2, 1, 0, 0, 0, 0, 0, 0};  // version 258, no words
+  os.SetFile(u"C:\\Quillo\\fr.bin", header);
+  ProbeDictionaryLanguages();  // no de.bin, no it.bin
+  Settings().SetInt(u"Language", 7);
+  SettingsDialogState state;
+  ReadSettingsDialogState(&state);
+  const bool offered[] = {true, true, false, true, false};
+  for (int i = 0; i < kDictionaryLanguageCount; ++i) EXPECT_EQ(state.dictionaryOffered[i], offered[i]) << i;
+  EXPECT_EQ(state.dictionary, 1015);
+  Settings().SetInt(u"Language", 12);
+  ReadSettingsDialogState(&state);
+  EXPECT_EQ(state.dictionary, 10131);
+
+  os.SetFile(u"C:\\Quillo\\de.bin", header);
+  os.SetFile(u"C:\\Quillo\\it.bin", header);
+  ProbeDictionaryLanguages();
 }
 
 TEST(QuickHelp, EveryControlHasItsTextAndEverythingElseTheGeneralOne) {
@@ -169,6 +201,7 @@ TEST(QuickHelp, EveryControlHasItsTextAndEverythingElseTheGeneralOne) {
       {1009, 10026}, {1008, 10029}, {1010, 10027}, {1012, 10033}, {1013, 10032}, {1014, 10031},
       {1015, 10023}, {1017, 10022}, {1, 10019},    {2, 10020},    {1018, 10025}, {10050, 10051},
       {10070, 10072}, {10071, 10024}, {10150, 10151}, {10152, 10153}, {10154, 10155}, {10156, 10155},
+      {10130, 10133}, {10131, 10134}, {10132, 10135}, {10139, 10140},
       // Group boxes, the quick-help box itself, the dialog, nothing under the pointer.
       {1039, 10024}, {1040, 10024}, {1037, 10024}, {1038, 10024}, {1036, 10024}, {1023, 10024},
       {0, 10024},    {-2, 10024},   {-1, 10024},   {1011, 10024}, {1016, 10024}, {65535, 10024},

@@ -15,7 +15,7 @@ namespace {
 
 TEST(TrayTip, NamesTheDictionaryLanguageWhileEnabled) {
   const std::pair<int32_t, std::u16string> codes[] = {
-      {7, u"DE"}, {9, u"EN"}, {12, u"FR"}, {24, u"RO"}, {0, u"--"}, {-1, u"--"}, {10, u"--"}, {1033, u"--"}};
+      {7, u"DE"}, {9, u"EN"}, {12, u"FR"}, {16, u"IT"}, {24, u"RO"}, {0, u"--"}, {-1, u"--"}, {10, u"--"}, {1033, u"--"}};
   for (const auto& [language, code] : codes) {
     EXPECT_EQ(std::u16string(DictionaryLanguageCode(language)), code) << language;
     Char tip[kTrayTipUnits];

@@ -92,11 +92,14 @@ TEST_F(ApplicationMenuTest, HoldsTheItemsInOrderWithTextsOfTheCurrentPack) {
   EXPECT_EQ(menu[14].text, Text(10100));
 
   EXPECT_EQ(menu[2].text, Text(10043));
-  ASSERT_EQ(menu[2].submenu.size(), 2u);
-  EXPECT_EQ(menu[2].submenu[0].id, 20102u);
-  EXPECT_EQ(menu[2].submenu[0].text, Text(10042));
-  EXPECT_EQ(menu[2].submenu[1].id, 20103u);
-  EXPECT_EQ(menu[2].submenu[1].text, Text(10041));
+  const std::pair<UINT, int32_t> dictionaries[] = {
+      {20102, 10042}, {20103, 10041}, {20180, 10136}, {20181, 10137}, {20182, 10138}};
+  ASSERT_EQ(menu[2].submenu.size(), std::size(dictionaries));
+  for (size_t i = 0; i < std::size(dictionaries); ++i) {
+    EXPECT_EQ(menu[2].submenu[i].id, dictionaries[i].first) << i;
+    EXPECT_EQ(menu[2].submenu[i].text, Text(dictionaries[i].second)) << i;
+    EXPECT_NE(menu[2].submenu[i].text, u"<unknown value>") << i;
+  }
 
   EXPECT_EQ(menu[4].text, Text(10040));
   ASSERT_EQ(menu[4].submenu.size(), 5u);
@@ -144,8 +147,9 @@ TEST_F(ApplicationMenuTest, ChecksTheChosenValuesAndNothingForValuesOutsideTheMe
   Settings().SetInt(u"Language", 12);
   Settings().SetInt(u"PopupFontSize", 0);
   Settings().SetInt(u"PopupWaitTime", 250);
-  EXPECT_EQ(CheckedItems(CurrentMenu()), (std::vector<UINT>{55004}));
+  EXPECT_EQ(CheckedItems(CurrentMenu()), (std::vector<UINT>{20181, 55004}));
 
+  Settings().SetInt(u"Language", 17);  // no dictionary of that language
   Settings().SetInt(u"SuggestByContext", 1);
   EXPECT_EQ(CheckedItems(CurrentMenu()), (std::vector<UINT>{55004, 20170}));
 }

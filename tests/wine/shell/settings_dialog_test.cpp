@@ -142,6 +142,10 @@ TEST_F(SettingsDialogTest, HoldsEveryControlOfItsTemplateWithTranslatedCaptions)
       {1, 1038, L"Button", BS_GROUPBOX, true, false, {6, 4, 288, 86}, 1038},
       {1, 1015, L"Button", BS_AUTORADIOBUTTON, true, true, {16, 18, 130, 10}, 1015},
       {1, 1017, L"Button", BS_AUTORADIOBUTTON, false, true, {16, 32, 130, 10}, 1017},
+      {1, 10130, L"Button", BS_AUTORADIOBUTTON, false, true, {16, 46, 130, 10}, 10130},
+      {1, 10131, L"Button", BS_AUTORADIOBUTTON, false, true, {16, 60, 130, 10}, 10131},
+      {1, 10132, L"Button", BS_AUTORADIOBUTTON, false, true, {16, 74, 130, 10}, 10132},
+      {1, 10139, L"Button", BS_AUTOCHECKBOX, true, true, {6, 98, 288, 10}, 10139},
       {1, 10050, L"Button", BS_AUTOCHECKBOX, true, true, {6, 114, 288, 10}, 10050},
       {2, 1007, L"Button", BS_AUTOCHECKBOX, false, true, {6, 6, 288, 10}, 1007},
       {2, 1009, L"Edit", 0, false, true, {6, 20, 288, 13}, 0},
@@ -316,6 +320,34 @@ TEST_F(SettingsDialogTest, OpensWithEverySettingAndOkStoresEveryKeyAndApplies) {
   EXPECT_EQ(LastAppliedLanguage, 9);  // ApplySettings ran
 }
 
+TEST_F(SettingsDialogTest, EachDictionaryLanguageHasItsRadioButtonAndFollowingTheKeyboardIsStored) {
+  const std::pair<int32_t, int> radios[] = {{9, 1015}, {24, 1017}, {7, 10130}, {12, 10131}, {16, 10132}};
+  for (const auto& [language, radio] : radios) {
+    Settings().SetInt(u"Language", language);
+    const int next = radio == 10132 || radio == 1017 ? 10130 : 10132;
+    RunDialog([radio, next](HWND dialog) {
+      for (int id : {1015, 1017, 10130, 10131, 10132}) {
+        EXPECT_EQ(Ticked(dialog, id), id == radio) << radio << " " << id;
+        EXPECT_TRUE(GetWindowLongW(Item(dialog, id), GWL_STYLE) & WS_VISIBLE) << id;
+      }
+      EXPECT_FALSE(Ticked(dialog, 10139));
+      Click(dialog, next);
+      Click(dialog, IDOK);
+    });
+    EXPECT_EQ(Settings().GetInt(u"Language", -1), next == 10130 ? 7 : 16) << radio;
+    EXPECT_EQ(Settings().GetInt(u"FollowKeyboardLanguage", -1), 0) << radio;
+  }
+  RunDialog([](HWND dialog) {
+    Click(dialog, 10139);
+    Click(dialog, IDOK);
+  });
+  EXPECT_EQ(Settings().GetInt(u"FollowKeyboardLanguage", -1), 1);
+  RunDialog([](HWND dialog) {
+    EXPECT_TRUE(Ticked(dialog, 10139));
+    Click(dialog, IDCANCEL);
+  });
+}
+
 // A word-pair table of one pair and a language model of one word, each in
 // a file of its own, loaded as WordPairs and EnglishModel.
 class LoadedWordPairs {
@@ -414,16 +446,16 @@ TEST_F(SettingsDialogTest, PredictionNumberKeysAndTheNumberOfSuggestionsAreShown
 
 TEST_F(SettingsDialogTest, ValuesOutsideTheRadioGroupsTickNothingAndOkKeepsThem) {
   Settings().SetInt(u"ShowCondition", 1001);
-  Settings().SetInt(u"Language", 7);
+  Settings().SetInt(u"Language", 17);  // no dictionary of that language
   INT_PTR result = RunDialog([](HWND dialog) {
     test::PumpUntil([] { return false; }, 150);  // let the focus settle
-    for (int id : {1002, 1003, 1004, 1005, 1015, 1017}) EXPECT_FALSE(Ticked(dialog, id)) << id;
+    for (int id : {1002, 1003, 1004, 1005, 1015, 1017, 10130, 10131, 10132}) EXPECT_FALSE(Ticked(dialog, id)) << id;
     Click(dialog, IDOK);
   });
   EXPECT_EQ(result, IDOK);
   EXPECT_EQ(Settings().GetInt(u"ShowCondition", -1), 1001);
-  EXPECT_EQ(Settings().GetInt(u"Language", -1), 7);
-  EXPECT_EQ(LastAppliedLanguage, 7);
+  EXPECT_EQ(Settings().GetInt(u"Language", -1), 17);
+  EXPECT_EQ(LastAppliedLanguage, 17);
 }
 
 TEST_F(SettingsDialogTest, FilterEditsGreyWithTheirBoxesAndKeepTheirText) {
@@ -527,6 +559,10 @@ TEST_F(SettingsDialogTest, QuickHelpFollowsThePointerThroughGroupBoxesOnEveryPag
       {0, 170, 146, 10155},        // and its list
       {1, 20, 34, 10022},          // Romanian, where the hidden first page has "After 2 letters"
       {1, 20, 116, 10051},         // match without diacritics
+      {1, 20, 48, 10133},          // German
+      {1, 20, 62, 10134},          // French
+      {1, 20, 76, 10135},          // Italian
+      {1, 20, 100, 10140},         // choosing the dictionary by the keyboard language
       {1, 200, 60, 10024},         // inside the dictionary group, over no control
       {2, 150, 25, 10026},         // the window-name edit
       {2, 20, 44, 10029},          // the process filter
