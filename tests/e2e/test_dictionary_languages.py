@@ -1,6 +1,7 @@
-"""The dictionary languages of the real program: French and Italian complete
-words from their own lists, the menu's German stays chosen across a
-restart, and a missing German list is reported once while English serves."""
+"""The dictionary languages of the real program: German, French and Italian
+complete words from their own lists (German in the words' written case),
+the menu's German stays chosen across a restart, and a missing German list
+is reported once while English serves."""
 
 import os
 import time
@@ -26,6 +27,13 @@ class DictionaryLanguageCase(QuilloTestCase):
 
 
 class Languages(DictionaryLanguageCase):
+    def test_german_offers_words_in_their_written_case_for_small_letters_and_without_the_umlaut(self):
+        self.start_quillo({"Language": 7})
+        target = self.start_target()
+        self.accept_first(target, "zei", "Zeit ")
+        self.accept_first(target, "stra", "Zeit Stra\u00dfe ")
+        self.accept_first(target, "mad", "Zeit Stra\u00dfe M\u00e4dchen ")
+
     def test_french_completes_from_the_french_list(self):
         self.start_quillo({"Language": 12})
         target = self.start_target()
