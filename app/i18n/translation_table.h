@@ -7,7 +7,10 @@
 
 namespace ql {
 
-inline constexpr int32_t kTranslationCapacity = 200;
+// Room for every text the program shows, with some to spare: the packs hold
+// more than 200 since the five dictionaries, the words window and the
+// settings pages came.
+inline constexpr int32_t kTranslationCapacity = 400;
 inline constexpr int kDefaultTextUnits = 1024;
 inline constexpr int kPackHeaderUnits = 100;
 inline constexpr int kMessageBufferUnits = 5001;

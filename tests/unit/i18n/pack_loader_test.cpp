@@ -212,14 +212,14 @@ TEST_F(PackLoaderTest, EndOfFileInsideTheLastBlock) {
   }
 }
 
-TEST_F(PackLoaderTest, ThePackHoldsAtMost200EntriesAndDropsTheRestSilently) {
+TEST_F(PackLoaderTest, ThePackHoldsAtMostItsCapacityAndDropsTheRestSilently) {
   std::u16string body = PackHeaderLines().Text();
-  for (int id = 1; id <= 200; ++id) body += Block(id, u"t");
+  for (int id = 1; id <= kTranslationCapacity; ++id) body += Block(id, u"t");
   body += Block(5, u"duplicate beyond the capacity") + Block(999, u"beyond");
   Put(body);
   LanguagePack pack;
   pack.LoadPack(kPath.c_str());
-  EXPECT_EQ(pack.Count(), 200);
+  EXPECT_EQ(pack.Count(), kTranslationCapacity);
   EXPECT_EQ(Text(pack, 999), u"<unknown value>");
   EXPECT_EQ(Text(pack, 5), u"t");
   EXPECT_TRUE(os_.messages.empty());
@@ -307,7 +307,7 @@ TEST_F(PackLoaderTest, ReadPackLineCutsAndReportsTheEnd) {
 TEST(TranslationTableTest, AnEmptyTableGivesTheDefaultText) {
   TranslationTable table;
   EXPECT_EQ(std::u16string(table.FindText(1)), u"<unknown value>");
-  EXPECT_EQ(table.Capacity(), 200);
+  EXPECT_EQ(table.Capacity(), kTranslationCapacity);
 }
 
 }  // namespace
