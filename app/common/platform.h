@@ -85,6 +85,19 @@ struct ClockTime {
   uint16_t second = 0;
 };
 
+// How the user set up the look of the desktop. Colours are Windows colour
+// values (0x00BBGGRR), as GetSysColor gives them; the defaults are a light
+// desktop without high contrast, with Windows' default system colours.
+struct SystemAppearance {
+  bool highContrast = false;       // SPI_GETHIGHCONTRAST reports HCF_HIGHCONTRASTON
+  bool appsUseLightTheme = true;   // AppsUseLightTheme; true when the value is absent
+  uint32_t windowColour = 0x00FFFFFF;         // COLOR_WINDOW
+  uint32_t windowTextColour = 0x00000000;     // COLOR_WINDOWTEXT
+  uint32_t highlightColour = 0x00D77800;      // COLOR_HIGHLIGHT
+  uint32_t highlightTextColour = 0x00FFFFFF;  // COLOR_HIGHLIGHTTEXT
+  uint32_t hotLightColour = 0x00CC6600;       // COLOR_HOTLIGHT
+};
+
 class Platform {
  public:
   virtual ~Platform() = default;
@@ -212,6 +225,10 @@ class Platform {
   // Injects the watchdog's marker key; false when the system refused it.
   virtual bool SendWatchdogMarker() { return false; }
   virtual ClockTime LocalClockTime() { return {}; }
+
+  // The desktop's appearance: high contrast, the applications' light or dark
+  // theme, the system colours. Reads the registry: not for the hooks' path.
+  virtual SystemAppearance ReadSystemAppearance() { return {}; }
 };
 
 // The platform in force. The Win32 program installs the real one before

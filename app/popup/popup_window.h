@@ -24,9 +24,10 @@ struct TextExtent {
 class PopupCanvas {
  public:
   virtual TextExtent MeasureText(const Char* text, int32_t length) = 0;
-  // Left- and top-aligned, one line, opaque background behind the text cells.
+  // Left- and top-aligned, one line, opaque background behind the text cells;
+  // underlined with the font's own underline when asked.
   virtual void DrawSegment(const Char* text, int32_t length, const Rect& rect, Colour textColour,
-                        Colour backgroundColour) = 0;
+                        Colour backgroundColour, bool underline = false) = 0;
   // A frame of this thickness along the inside of rect: the border beyond
   // the window's own one-pixel border at higher DPI.
   virtual void DrawFrame(const Rect& rect, int32_t thickness, Colour colour) = 0;

@@ -12,7 +12,29 @@ constexpr int kItemTextUnits = 256;
 
 SmartPopup::SmartPopup(PopupWindow& window) : window_(window) {
   SetFontSize(3);
+  appearance_ = Os().ReadSystemAppearance();
+  ChoosePalette();
   window_.Create(this);
+}
+
+void SmartPopup::ReadAppearance() {
+  appearance_ = Os().ReadSystemAppearance();
+  ChoosePalette();
+}
+
+void SmartPopup::SetMatchDarkMode(int32_t flag) {
+  matchDarkMode_ = flag != 0 ? 1 : 0;
+  ChoosePalette();
+}
+
+void SmartPopup::ChoosePalette() {
+  palette_ = ChoosePopupPalette(appearance_, matchDarkMode_ != 0);
+  targetLevel_ = palette_.opaque ? kOpaqueLevel : kShownLevel;
+  // A popup on screen fades to the new opacity and shows the new colours.
+  if (visible_ != 0) {
+    if (FadeState == Shown && FadeLevel != targetLevel_) FadeState = FadingIn;
+    window_.Redraw();
+  }
 }
 
 void SmartPopup::SetItems(Char* const* items, int32_t count) {
@@ -75,7 +97,7 @@ void SmartPopup::FadeStep() {
       FadeState = Hidden;
     }
   } else if (FadeState == FadingIn) {
-    FadeLevel += fadeIncrement_;
+    FadeLevel = FadeLevel > targetLevel_ ? targetLevel_ : FadeLevel + fadeIncrement_;
     if (FadeLevel >= targetLevel_) {
       FadeLevel = targetLevel_;
       FadeState = Shown;
@@ -108,7 +130,8 @@ void SmartPopup::MeasureItems(PopupCanvas& canvas) {
 
 void SmartPopup::PaintItems(PopupCanvas& canvas) {
   const int32_t inset = Inset();
-  if (inset > 0) canvas.DrawFrame(Rect{0, 0, width_ - 2, height_ - 2}, inset, kBorderColour);
+  const PopupPalette& p = palette_;
+  if (inset > 0) canvas.DrawFrame(Rect{0, 0, width_ - 2, height_ - 2}, inset, p.border);
   if (items_ == nullptr) return;
   MeasureItems(canvas);
   Char text[kItemTextUnits];
@@ -122,22 +145,30 @@ void SmartPopup::PaintItems(PopupCanvas& canvas) {
     row.bottom = row.top + itemHeight_;
     const int32_t length = ItemText(i, text);
     const bool selected = i == selected_;
-    const Colour background = selected ? kSelectedBackground : kBackground;
+    const Colour background = selected ? p.selectedBackground : p.background;
+    const Colour prefix = selected ? p.selectedPrefix : p.prefix;
+    const Colour remainder = selected ? p.selectedRemainder : p.remainder;
     // The number (when shown) in the colour of the rest, the leading blank
     // and the letters already typed, then the rest with the trailing blank.
-    const Colour restColour = selected ? kSelectedRemainderColour : kRemainderColour;
     const int32_t number = NumberUnits();
     if (number > 0) {
-      canvas.DrawSegment(text, number, row, restColour, background);
+      canvas.DrawSegment(text, number, row, remainder, background);
       row.left += canvas.MeasureText(text, number).cx;
     }
     const int32_t split = number + prefixLength_ + 1;
     const int32_t first = length < split ? length : split;
-    canvas.DrawSegment(text + number, first - number, row, selected ? kSelectedPrefixColour : kPrefixColour,
-                       background);
+    // The leading blank is never underlined: only the letters typed.
+    if (PrefixUnderlined(prefix, remainder) && first - number > 1) {
+      canvas.DrawSegment(text + number, 1, row, prefix, background);
+      Rect typed = row;
+      typed.left += canvas.MeasureText(text + number, 1).cx;
+      canvas.DrawSegment(text + number + 1, first - number - 1, typed, prefix, background, true);
+    } else {
+      canvas.DrawSegment(text + number, first - number, row, prefix, background);
+    }
     if (length > split) {
       row.left += canvas.MeasureText(text + number, first - number).cx;
-      canvas.DrawSegment(text + first, length - first, row, restColour, background);
+      canvas.DrawSegment(text + first, length - first, row, remainder, background);
     }
   }
 }

@@ -8,6 +8,7 @@
 #include "common/text.h"
 #include "popup/caret_locator.h"
 #include "popup/placement.h"
+#include "popup/popup_palette.h"
 #include "popup/popup_window.h"
 
 namespace ql {
@@ -22,6 +23,8 @@ class SmartPopup {
   static constexpr Colour kSelectedRemainderColour = Rgb(0, 255, 255);
   static constexpr Colour kSelectedPrefixColour = Rgb(200, 200, 0);
   static constexpr Colour kSelectedBackground = Rgb(10, 10, 100);
+  static constexpr float kShownLevel = 6.0f;   // 60 percent opacity
+  static constexpr float kOpaqueLevel = 10.0f;  // high contrast: fully opaque
 
   // Creates the size-3 font and then the hidden window.
   explicit SmartPopup(PopupWindow& window);
@@ -50,6 +53,14 @@ class SmartPopup {
   // here (which may hide the popup).
   void FadeStep();
   void SetWhileShown(void (*watcher)()) { whileShown_ = watcher; }
+
+  // The colours follow the desktop: ReadAppearance asks the platform for it
+  // (at creation, and whenever the system says the colours or the theme
+  // changed); the dark set is used only while matching dark mode is on.
+  // Either repaints a popup that is on screen.
+  void ReadAppearance();
+  void SetMatchDarkMode(int32_t flag);
+  const PopupPalette& Palette() const { return palette_; }
 
   // Measures, sizes and moves the window: to the caret when there is one and
   // following it is on, else to the middle of the work area. The caret is
@@ -113,7 +124,11 @@ class SmartPopup {
   int32_t width_ = 0;  // of the last placement
   int32_t height_ = 0;
   CaretAnswer caret_;
-  float targetLevel_ = 6.0f;
+  SystemAppearance appearance_;
+  int32_t matchDarkMode_ = 1;
+  PopupPalette palette_ = LightPopupPalette();
+  float targetLevel_ = kShownLevel;
+  void ChoosePalette();
   int32_t visible_ = 0;
 };
 

@@ -195,6 +195,12 @@ class FakePlatform : public Platform {
     return markerAccepted;
   }
   ClockTime LocalClockTime() override { return clock; }
+  SystemAppearance appearance;
+  int appearanceReads = 0;
+  SystemAppearance ReadSystemAppearance() override {
+    ++appearanceReads;
+    return appearance;
+  }
 
   // Unicode typing.
   void SendUnicode(const Char* units, int count) override;

@@ -388,6 +388,33 @@ ClockTime Win32Platform::LocalClockTime() {
   return ClockTime{now.wHour, now.wMinute, now.wSecond};
 }
 
+SystemAppearance Win32Platform::ReadSystemAppearance() {
+  SystemAppearance a;
+  HIGHCONTRASTW contrast{};
+  contrast.cbSize = sizeof(contrast);
+  a.highContrast =
+      SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) && (contrast.dwFlags & HCF_HIGHCONTRASTON);
+  HKEY key = nullptr;
+  if (RegOpenKeyExW(HKEY_CURRENT_USER, L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize", 0,
+                    KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
+    DWORD value = 1;
+    DWORD size = sizeof(value);
+    DWORD type = 0;
+    if (RegQueryValueExW(key, L"AppsUseLightTheme", nullptr, &type, reinterpret_cast<BYTE*>(&value), &size) ==
+            ERROR_SUCCESS &&
+        type == REG_DWORD) {
+      a.appsUseLightTheme = value != 0;
+    }
+    RegCloseKey(key);
+  }
+  a.windowColour = GetSysColor(COLOR_WINDOW);
+  a.windowTextColour = GetSysColor(COLOR_WINDOWTEXT);
+  a.highlightColour = GetSysColor(COLOR_HIGHLIGHT);
+  a.highlightTextColour = GetSysColor(COLOR_HIGHLIGHTTEXT);
+  a.hotLightColour = GetSysColor(COLOR_HOTLIGHT);
+  return a;
+}
+
 void Win32Platform::SendUnicode(const Char* units, int count) {
   // One call for the whole run, so that no other input comes between the two
   // halves of a surrogate pair. A text from the keystroke path is short; the

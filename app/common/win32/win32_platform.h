@@ -65,6 +65,7 @@ class Win32Platform : public Platform {
   uint32_t LastInputTick() override;
   bool SendWatchdogMarker() override;
   ClockTime LocalClockTime() override;
+  SystemAppearance ReadSystemAppearance() override;
 
   // Unicode typing.
   void SendUnicode(const Char* units, int count) override;

@@ -1,5 +1,7 @@
 #include "popup/win32/popup_window_win32.h"
 
+#include "popup/win32/dwm_corners.h"
+
 namespace ql {
 
 namespace {
@@ -31,11 +33,33 @@ void PaintPopup(HWND window) {
   if (dc != nullptr && g_windowPopup != nullptr && g_window != nullptr) {
     DcCanvas canvas;
     canvas.dc = dc;
+    canvas.underlineFont = g_window->UnderlineFont();
     HGDIOBJ old = SelectObject(dc, g_window->Font());
     g_windowPopup->PaintItems(canvas);
     SelectObject(dc, old);
   }
   EndPaint(window, &ps);
+}
+
+// Dark and high-contrast colours fill the client area themselves; the light
+// ones leave it to the class brush.
+bool EraseWithPalette(HWND window, HDC dc) {
+  if (g_windowPopup == nullptr || !g_windowPopup->Palette().ownFill) return false;
+  HBRUSH brush = CreateSolidBrush(g_windowPopup->Palette().fill);
+  if (brush == nullptr) return false;
+  RECT client;
+  GetClientRect(window, &client);
+  FillRect(dc, &client, brush);
+  DeleteObject(brush);
+  return true;
+}
+
+bool IsColourChange(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_SYSCOLORCHANGE || message == WM_THEMECHANGED) return true;
+  if (message != WM_SETTINGCHANGE) return false;
+  if (wParam == SPI_SETHIGHCONTRAST) return true;
+  const auto* area = reinterpret_cast<const wchar_t*>(lParam);
+  return area != nullptr && lstrcmpW(area, L"ImmersiveColorSet") == 0;
 }
 
 }  // namespace
@@ -47,11 +71,13 @@ TextExtent DcCanvas::MeasureText(const Char* text, int32_t length) {
 }
 
 void DcCanvas::DrawSegment(const Char* text, int32_t length, const Rect& rect, Colour textColour,
-                        Colour backgroundColour) {
+                        Colour backgroundColour, bool underline) {
   SetTextColor(dc, textColour);
   SetBkColor(dc, backgroundColour);
   RECT rc = {rect.left, rect.top, rect.right, rect.bottom};
+  HGDIOBJ old = underline && underlineFont != nullptr ? SelectObject(dc, underlineFont) : nullptr;
   DrawTextW(dc, W(text), length, &rc, 0);
+  if (old != nullptr) SelectObject(dc, old);
 }
 
 void DcCanvas::DrawFrame(const Rect& rect, int32_t thickness, Colour colour) {
@@ -73,17 +99,36 @@ void Win32PopupWindow::Create(SmartPopup* popup) {
   window_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, L"SmartPopup",
                             WS_POPUP | WS_DISABLED | WS_BORDER, 400, 400, 200, 200, nullptr, nullptr,
                             instance_, popup);
+  if (window_ != nullptr) RoundPopupCorners(window_);
+}
+
+bool RoundPopupCorners(HWND window) {
+  static const auto setAttribute = [] {
+    HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
+    return dwm == nullptr ? nullptr
+                          : reinterpret_cast<DwmSetWindowAttributeFunction>(
+                                reinterpret_cast<void*>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
+  }();
+  if (setAttribute == nullptr) return false;
+  const DWORD preference = kDwmCornerRoundSmall;
+  return SUCCEEDED(setAttribute(window, kDwmaWindowCornerPreference, &preference, sizeof(preference)));
 }
 
 void Win32PopupWindow::SetFont(int32_t height) {
   ReleaseFont();
   font_ = CreateFontW(height, 0, 0, 0, FW_DONTCARE, FALSE, FALSE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
                       CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Arial");
+  underlineFont_ = CreateFontW(height, 0, 0, 0, FW_DONTCARE, FALSE, TRUE, FALSE, ANSI_CHARSET, OUT_DEFAULT_PRECIS,
+                               CLIP_DEFAULT_PRECIS, ANTIALIASED_QUALITY, DEFAULT_PITCH | FF_DONTCARE, L"Arial");
+  measuring_.underlineFont = underlineFont_;
 }
 
 void Win32PopupWindow::ReleaseFont() {
   if (font_ != nullptr) DeleteObject(font_);
+  if (underlineFont_ != nullptr) DeleteObject(underlineFont_);
   font_ = nullptr;
+  underlineFont_ = nullptr;
+  measuring_.underlineFont = nullptr;
 }
 
 PopupCanvas* Win32PopupWindow::BeginMeasure() {
@@ -142,7 +187,13 @@ LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_TIMER:
       if (g_windowPopup != nullptr) g_windowPopup->FadeStep();
       return 0;
+    case WM_ERASEBKGND:
+      if (EraseWithPalette(window, reinterpret_cast<HDC>(wParam))) return 1;
+      return DefWindowProcW(window, message, wParam, lParam);
     default:
+      // High contrast, the system colours or the applications' theme changed:
+      // the next paint uses the colours that go with them.
+      if (g_windowPopup != nullptr && IsColourChange(message, wParam, lParam)) g_windowPopup->ReadAppearance();
       return DefWindowProcW(window, message, wParam, lParam);
   }
 }

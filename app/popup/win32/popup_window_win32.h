@@ -13,9 +13,10 @@ namespace ql {
 class DcCanvas final : public PopupCanvas {
  public:
   HDC dc = nullptr;
+  HFONT underlineFont = nullptr;  // the popup font, underlined
   TextExtent MeasureText(const Char* text, int32_t length) override;
   void DrawSegment(const Char* text, int32_t length, const Rect& rect, Colour textColour,
-                Colour backgroundColour) override;
+                Colour backgroundColour, bool underline) override;
   void DrawFrame(const Rect& rect, int32_t thickness, Colour colour) override;
 };
 
@@ -38,11 +39,13 @@ class Win32PopupWindow final : public PopupWindow {
 
   HWND Handle() const { return window_; }
   HFONT Font() const { return font_; }
+  HFONT UnderlineFont() const { return underlineFont_; }
 
  private:
   HINSTANCE instance_;
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
+  HFONT underlineFont_ = nullptr;
   DcCanvas measuring_;
   HGDIOBJ measuringOldFont_ = nullptr;
 };
@@ -51,6 +54,10 @@ LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
 
 // Start-up: the program's one popup with its window, stored in Popup.
 SmartPopup* CreateSmartPopup(HINSTANCE instance);
+// Asks the Desktop Window Manager for small rounded corners (Windows 11);
+// where the call is missing or refused, the corners stay square. True when
+// the system took the preference.
+bool RoundPopupCorners(HWND window);
 // Shutdown: releases the font and frees the popup. The window is left to end
 // with the process, but no longer reaches the freed object.
 void DestroySmartPopup();

@@ -113,7 +113,7 @@ class QuietPopupWindow final : public PopupWindow, public PopupCanvas {
   void HideWindow() override {}
   void SetOpacity(uint8_t) override {}
   TextExtent MeasureText(const Char*, int32_t length) override { return TextExtent{10 * length, 23}; }
-  void DrawSegment(const Char*, int32_t, const Rect&, Colour, Colour) override {}
+  void DrawSegment(const Char*, int32_t, const Rect&, Colour, Colour, bool) override {}
   void DrawFrame(const Rect&, int32_t, Colour) override {}
   int redraws = 0;
   int32_t movedX = 0;  // the last move's top-left corner

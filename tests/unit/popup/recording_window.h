@@ -15,6 +15,7 @@ struct DrawCall {
   Rect rect;
   Colour textColour;
   Colour background;
+  bool underline;
 };
 
 class RecordingPopupWindow final : public PopupWindow, public PopupCanvas {
@@ -89,11 +90,13 @@ class RecordingPopupWindow final : public PopupWindow, public PopupCanvas {
     return TextExtent{length * charWidth, lineHeight};
   }
   void DrawFrame(const Rect& rect, int32_t thickness, Colour colour) override {
-    frames.push_back(DrawCall{u"frame" + std::u16string(1, static_cast<char16_t>(u'0' + thickness)), rect, colour, colour});
+    frames.push_back(
+        DrawCall{u"frame" + std::u16string(1, static_cast<char16_t>(u'0' + thickness)), rect, colour, colour, false});
   }
   void DrawSegment(const Char* text, int32_t length, const Rect& rect, Colour textColour,
-                Colour background) override {
-    draws.push_back(DrawCall{std::u16string(text, static_cast<size_t>(length)), rect, textColour, background});
+                Colour background, bool underline) override {
+    draws.push_back(
+        DrawCall{std::u16string(text, static_cast<size_t>(length)), rect, textColour, background, underline});
   }
 };
 
