@@ -107,7 +107,7 @@ LangString QlStartInfo ${LANG_ITALIAN} "Avvia Quillo! ogni volta che accedi a Wi
 LangString QlStartInfo ${LANG_GERMAN} "Quillo! bei jeder Anmeldung bei Windows starten."
 LangString QlStartInfo ${LANG_FRENCH} "Démarrer Quillo! à chaque ouverture de session Windows."
 
-LangString QlStillRunning ${LANG_ENGLISH} "Quillo! is still running. Close it from its icon in the notification area and try again."
+LangString QlStillRunning ${LANG_ENGLISH} "Quillo! is still running. Click its icon in the notification area, click Exit, and then try again."
 LangString QlStillRunning ${LANG_ROMANIAN} "Quillo! încă rulează. Închideți-l folosind pictograma sa din zona de notificare și încercați din nou."
 LangString QlStillRunning ${LANG_ITALIAN} "Quillo! è ancora in esecuzione. Chiudilo dalla sua icona nell'area di notifica e riprova."
 LangString QlStillRunning ${LANG_GERMAN} "Quillo! läuft noch. Beenden Sie es über sein Symbol im Infobereich und versuchen Sie es erneut."

@@ -130,6 +130,8 @@
 #define IDC_DICT_FRENCH 10131
 #define IDC_DICT_ITALIAN 10132
 #define IDC_FOLLOW_KEYBOARD_LANGUAGE 10139
+// The popup follows Windows' dark mode (its caption is the text of its id).
+#define IDC_MATCH_DARK_MODE 10237
 
 // Add word (149).
 #define IDC_ADD_WORD_PROMPT 1049

@@ -34,6 +34,7 @@ void ReadSettingsDialogState(SettingsDialogState* state) {
   state->followKeyboardLanguage = settings.GetFlag(u"FollowKeyboardLanguage", false);
   state->matchWithoutDiacritics = settings.GetFlag(u"MatchWithoutDiacritics", true);
   state->suggestByContext = settings.GetFlag(u"SuggestByContext", false);
+  state->matchDarkMode = settings.GetFlag(u"MatchDarkMode", true);
   // English ranks by its language model: without it the option acts as off.
   state->contextTableMissing = ModelFor(9) == nullptr;
   state->predictNextWord = settings.GetFlag(u"PredictNextWord", false);
@@ -67,6 +68,7 @@ void StoreSettingsDialogState(const SettingsDialogState& state) {
   if (state.suggestionCount >= 1 && state.suggestionCount <= kSuggestionSlotCount) {
     settings.SetInt(u"SuggestionCount", state.suggestionCount);
   }
+  settings.SetInt(u"MatchDarkMode", state.matchDarkMode ? 1 : 0);
 }
 
 int32_t QuickHelpTextId(int32_t controlId) {
@@ -95,6 +97,7 @@ int32_t QuickHelpTextId(int32_t controlId) {
     case IDC_NUMBER_KEYS_SELECT: return 10153;
     case IDC_SUGGESTION_COUNT_LABEL:
     case IDC_SUGGESTION_COUNT: return 10155;
+    case IDC_MATCH_DARK_MODE: return 10238;
     case 1: return 10019;   // OK
     case 2: return 10020;   // Cancel
     case IDC_SETTINGS_HELP: return 10025;

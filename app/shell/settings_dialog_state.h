@@ -41,6 +41,8 @@ struct SettingsDialogState {
   // stored value out of range shown as the nearest).
   bool numberKeysSelect = false;
   int32_t suggestionCount = 3;
+  // The popup takes dark colours while Windows asks applications for them.
+  bool matchDarkMode = true;
 };
 
 // The dictionary radio buttons, by kDictionaryLanguages.

@@ -16,7 +16,7 @@ ADD_PATTERN = 1018
 PATTERN_FIELD = 1064
 EXPANSION_FIELD = 1065
 WORD_FIELD = 1050
-CONFIGURATOR_TITLE = "Configure the patterns you want to expand"
+CONFIGURATOR_TITLE = "Configure Expander"
 
 
 class EditingDialogs(QuilloTestCase):
@@ -52,7 +52,7 @@ class EditingDialogs(QuilloTestCase):
         wait(self.control_succeeds("dialog-button", PATTERN_LIST, IDOK), "the configurator to take Close")
         # Keys typed while Wine still withdraws the dialogs' X windows are
         # lost: wait until X no longer shows any of them.
-        for title in (CONFIGURATOR_TITLE, "Add New Pattern..."):
+        for title in (CONFIGURATOR_TITLE, "Add New Pattern"):
             wait(lambda: not self.harness.x_search("^%s$" % title.replace(".", "\\.")), "%r to close" % title)
 
         target = self.start_target()

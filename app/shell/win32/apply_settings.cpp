@@ -27,6 +27,7 @@ void ApplySettings() {
   if (Popup != nullptr) {
     Popup->SetFollowCaret(Settings().GetInt(u"FollowCursor", 1));
     Popup->SetFontSize(Settings().GetInt(u"PopupFontSize", 3));
+    Popup->SetMatchDarkMode(Settings().GetInt(u"MatchDarkMode", 1));
   }
   SelectGuiLanguage(ChosenGuiLanguage());
   UpdateTrayIcon();

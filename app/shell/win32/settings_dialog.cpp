@@ -29,6 +29,7 @@ constexpr int kOwnCaptionControls[] = {
     IDC_GROUP_DICTIONARY, IDC_GROUP_QUICK_HELP, IDOK, IDC_MATCH_WITHOUT_DIACRITICS,
     IDC_SUGGEST_BY_CONTEXT, IDC_CONTEXT_TABLE_MISSING, IDC_PREDICT_NEXT_WORD, IDC_NUMBER_KEYS_SELECT,
     IDC_SUGGESTION_COUNT_LABEL, IDC_DICT_GERMAN, IDC_DICT_FRENCH, IDC_DICT_ITALIAN, IDC_FOLLOW_KEYBOARD_LANGUAGE,
+    IDC_MATCH_DARK_MODE,
 };
 
 // The pages in the order of their tabs: each tab's caption text and the
@@ -236,6 +237,7 @@ BOOL OpenDialog(HWND dialog) {
   Tick(dialog, IDC_FOLLOW_KEYBOARD_LANGUAGE, state.followKeyboardLanguage);
   Tick(dialog, IDC_MATCH_WITHOUT_DIACRITICS, state.matchWithoutDiacritics);
   Tick(dialog, IDC_SUGGEST_BY_CONTEXT, state.suggestByContext);
+  Tick(dialog, IDC_MATCH_DARK_MODE, state.matchDarkMode);
   ShowWindow(SettingsControl(dialog, IDC_CONTEXT_TABLE_MISSING), state.contextTableMissing ? SW_SHOW : SW_HIDE);
   Tick(dialog, IDC_PREDICT_NEXT_WORD, state.predictNextWord);
   Tick(dialog, IDC_NUMBER_KEYS_SELECT, state.numberKeysSelect);
@@ -279,6 +281,7 @@ void StoreDialog(HWND dialog) {
   // The list holds 1 to 9 in order; nothing chosen leaves the count as it was.
   const LRESULT chosen = SendMessageW(SettingsControl(dialog, IDC_SUGGESTION_COUNT), CB_GETCURSEL, 0, 0);
   state.suggestionCount = chosen == CB_ERR ? 0 : static_cast<int32_t>(chosen) + 1;
+  state.matchDarkMode = Ticked(dialog, IDC_MATCH_DARK_MODE);
   StoreSettingsDialogState(state);
 }
 

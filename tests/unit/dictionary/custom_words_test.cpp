@@ -306,8 +306,8 @@ TEST_F(CustomWordsOverflowTest, WordsThatDoNotFitAreReportedOnceInTheUsersLangua
     int32_t gui;
     std::u16string text;
   } cases[] = {
-      {5, kGuiGerman, u"5 W\u00f6rter aus custom_words.txt haben nicht mehr in das W\u00f6rterbuch gepasst."},
-      {1, kGuiEnglish, u"1 word from custom_words.txt did not fit in the dictionary."},
+      {5, kGuiGerman, u"5 W\u00f6rter aus custom_words.txt konnten nicht in das W\u00f6rterbuch aufgenommen werden."},
+      {1, kGuiEnglish, u"One word from custom_words.txt did not fit in the dictionary."},
       {50000, kGuiEnglish, u"50000 words from custom_words.txt did not fit in the dictionary."},
       {50000, kGuiRomanian, u"Cuvinte din custom_words.txt care nu au mai \u00eencăput \u00een dic\u021bionar: 50000."},
   };

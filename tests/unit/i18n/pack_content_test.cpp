@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <set>
@@ -15,6 +16,7 @@
 #include "common/utf.h"
 #include "i18n/language_packs.h"
 #include "i18n/translation_table.h"
+#include "shell/app_menu.h"
 #include "support/fake_platform.h"
 
 #ifndef QL_LANG_PACK_DIR
@@ -55,6 +57,9 @@ const std::set<int32_t>& RequiredIds() {
     s.insert(10157);
     // The dictionaries of German, French and Italian; following the keyboard.
     for (int32_t id = 10130; id <= 10142; ++id) s.insert(id);
+    // The popup's dark mode switch and its quick help.
+    s.insert(10237);
+    s.insert(10238);
     return s;
   }();
   return ids;
@@ -73,14 +78,11 @@ const std::map<int32_t, int> kFormatArguments = {{10141, 1}, {10142, 1}, {10004,
 // Texts that also take numbers ("%d"), and how many.
 const std::map<int32_t, int> kNumberArguments = {{10181, 2}, {10193, 1}, {10194, 1}, {10198, 1}};
 
-// The Application Menu, level by level. Each slot lists the texts that can
-// stand at that place (an item shows one of two texts by state).
-const std::vector<std::vector<std::vector<int32_t>>> kMenuLevels = {
-    {{10006, 10007}, {10043}, {10040}, {10008, 10009}, {10073}, {10157}, {20107}, {20108}, {10170}, {20104}, {10046},
-     {20105}, {104}, {105}},
-    {{10042}, {10041}, {10136}, {10137}, {10138}},
-    {{20109}, {20110}, {20111}, {20112}},
-};
+// Menu texts that are numbers ("200 ms") and need no access key.
+const std::set<int32_t> kMenuTextsWithoutKey = {10102, 10103, 10104, 10105, 10106, 10107};
+
+// Group boxes' captions: English sets none with a colon, French all with " :".
+const std::set<int32_t> kGroupBoxCaptions = {1036, 1037, 1038, 1039, 1040, 1044, 1053, 10111, 10123};
 
 // Where a translation may rightly equal the English text: "OK", "Tab", the
 // delays in milliseconds of the Application Menu, and "Build" and "Website"
@@ -193,32 +195,93 @@ TEST_P(ShippedPackTest, ProductWordIsNeverFollowedByAnotherExclamationMark) {
   }
 }
 
-TEST_P(ShippedPackTest, MenuMnemonicsAreUniqueOnEachLevel) {
-  std::set<int32_t> menuIds;
-  for (const auto& level : kMenuLevels) {
-    // Every combination of the texts that can stand together.
-    std::vector<size_t> pick(level.size(), 0);
-    for (;;) {
-      std::map<char16_t, int32_t> seen;
-      for (size_t slot = 0; slot < level.size(); ++slot) {
-        const int32_t id = level[slot][pick[slot]];
-        menuIds.insert(id);
-        const char16_t m = Mnemonic(Text(id));
-        EXPECT_NE(m, 0) << id << " needs one mnemonic: " << ToUtf8(Text(id));
-        if (m == 0) continue;
-        EXPECT_EQ(seen.count(m), 0u) << id << " and " << seen[m] << " share a mnemonic";
-        seen[m] = id;
+// The Application Menu as the program builds it, in every state that changes
+// its texts: on each level (the top, and each submenu) every translated item
+// has one access key of its own.
+std::vector<std::string> MenuKeyFaults(const std::function<std::u16string(int32_t)>& text,
+                                       std::set<int32_t>* menuIds) {
+  std::vector<std::string> faults;
+  for (int enabled = 0; enabled <= 1; ++enabled) {
+    for (int learning = 0; learning <= 1; ++learning) {
+      MenuState state;
+      state.applicationEnabled = enabled;
+      state.learnModeOn = learning;
+      AppMenu menu;
+      BuildApplicationMenu(state, &menu);
+      std::map<std::pair<int32_t, char16_t>, int32_t> seen;  // (level, key) -> text id
+      for (int32_t i = 0; i < menu.count; ++i) {
+        const MenuEntry& entry = menu.entries[i];
+        if (entry.kind == MenuEntryKind::kSeparator || entry.textId == 0) continue;
+        menuIds->insert(entry.textId);
+        if (kMenuTextsWithoutKey.count(entry.textId) != 0) continue;
+        const std::u16string shown = text(entry.textId);
+        const char16_t key = Mnemonic(shown);
+        if (key == 0) {
+          faults.push_back(std::to_string(entry.textId) + " needs one access key: " + ToUtf8(shown));
+          continue;
+        }
+        const auto [at, fresh] = seen.insert({{entry.parent, key}, entry.textId});
+        if (!fresh) {
+          faults.push_back(std::to_string(entry.textId) + " and " + std::to_string(at->second) +
+                           " share the access key " + ToUtf8(std::u16string(1, key)) +
+                           (entry.parent < 0 ? " on the top level" : " in a submenu"));
+        }
       }
-      size_t k = 0;
-      while (k < level.size() && ++pick[k] == level[k].size()) pick[k++] = 0;
-      if (k == level.size()) break;
     }
   }
+  return faults;
+}
+
+TEST_P(ShippedPackTest, MenuAccessKeysAreUniqueOnEachLevel) {
+  std::set<int32_t> menuIds;
+  const std::vector<std::string> faults = MenuKeyFaults([this](int32_t id) { return Text(id); }, &menuIds);
+  EXPECT_TRUE(faults.empty()) << ::testing::PrintToString(faults);
+  EXPECT_TRUE(menuIds.count(10100) != 0 && menuIds.count(10101) != 0) << "the expander and the delay items";
   // Outside menus an "&" would underline a letter of a dialog text.
   for (int32_t i = 0; i < pack_.Count(); ++i) {
     if (menuIds.count(pack_.IdAt(i)) == 0) {
       EXPECT_EQ(Count(pack_.TextAt(i), u"&"), 0) << pack_.IdAt(i);
     }
+  }
+}
+
+// The check itself: a pack whose top level offers one key twice, or an item
+// without a key, is refused.
+TEST(MenuAccessKeys, ATopLevelKeyUsedTwiceOrMissingIsFound) {
+  test::FakePlatform os;
+  LanguagePack english;
+  LoadShipped("en", &os, &english);
+  std::set<int32_t> ids;
+  EXPECT_TRUE(MenuKeyFaults([&](int32_t id) { return std::u16string(english.FindText(id)); }, &ids).empty());
+  const struct {
+    int32_t id;
+    const char16_t* text;
+    const char* fault;
+  } cases[] = {
+      {10100, u"Configure E&xpander...", "share the access key x on the top level"},  // E&xit
+      {10101, u"&Suggestion Delay", "share the access key s on the top level"},       // &Settings...
+      {10101, u"Suggestion Delay", "needs one access key"},
+      {20111, u"&Medium", "share the access key m in a submenu"},  // &Medium beside it
+  };
+  for (const auto& c : cases) {
+    const auto text = [&](int32_t id) {
+      return id == c.id ? std::u16string(c.text) : std::u16string(english.FindText(id));
+    };
+    const std::vector<std::string> faults = MenuKeyFaults(text, &ids);
+    ASSERT_FALSE(faults.empty()) << ToUtf8(c.text);
+    EXPECT_NE(faults[0].find(c.fault), std::string::npos) << faults[0];
+  }
+}
+
+// English group boxes end without a colon, as Windows' own do; French ones
+// with its " :", as the dialogs' other French captions.
+TEST_P(ShippedPackTest, GroupBoxCaptionsEndAsTheLanguageWrites) {
+  const std::string code = GetParam().code;
+  for (int32_t id : kGroupBoxCaptions) {
+    const std::u16string caption = Text(id);
+    ASSERT_FALSE(caption.empty()) << id;
+    if (code == "en") EXPECT_NE(caption.back(), u':') << id << ": " << ToUtf8(caption);
+    if (code == "fr") EXPECT_EQ(caption.substr(caption.size() - 2), u"\u00A0:") << id << ": " << ToUtf8(caption);
   }
 }
 

@@ -78,8 +78,9 @@ TEST_F(PatternFileTest, AFileOfMorePatternsThanTheStoreIsToldOnceAndKeptBeforeIt
   ASSERT_EQ(os.messages.size(), 1u);
   EXPECT_EQ(os.messages[0].text,
             u"expand.bin contient 501 abréviations, mais seules 500 peuvent être utilisées\u00a0: les 500 premières "
-            u"sont chargées. Avant la première modification des abréviations, le fichier est conservé sous le nom "
-            u"expand.bin.bak, afin que les autres ne soient pas perdues.");
+            u"sont chargées. Avant la première modification des abréviations, une copie du fichier est enregistrée à "
+            u"côté de lui avec l'extension .bak (expand.bin.bak ou, si ce nom existe déjà, un nom numéroté comme "
+            u"expand.bin.2.bak), afin que les autres ne soient pas perdues.");
   EXPECT_FALSE(os.HasFile(kBackup));  // nothing is written until a change
 
   ExpanderEditing editing(patterns, kPath.c_str());

@@ -34,6 +34,7 @@ TEST_F(SettingsDialogStateTest, OpensWithTheDefaultsOfEveryKey) {
   EXPECT_EQ(state.dictionary, 1015);
   EXPECT_TRUE(state.matchWithoutDiacritics);  // on by default
   EXPECT_FALSE(state.suggestByContext);
+  EXPECT_TRUE(state.matchDarkMode);  // on by default
   EXPECT_TRUE(state.contextTableMissing);  // no table was loaded
   EXPECT_FALSE(state.predictNextWord);
   EXPECT_FALSE(state.followKeyboardLanguage);
@@ -89,14 +90,14 @@ TEST_F(SettingsDialogStateTest, TicksCheckBoxesExactlyWhenTheOptionIsInEffect) {
   for (const auto& v : values) {
     for (const Char* key : {u"EnterSelect", u"SpaceSelect", u"TabSelect", u"FollowCursor", u"FilterWindows",
                             u"FilterProcesses", u"MatchWithoutDiacritics", u"SuggestByContext", u"NumberKeysSelect",
-                            u"PredictNextWord", u"FollowKeyboardLanguage"}) {
+                            u"PredictNextWord", u"FollowKeyboardLanguage", u"MatchDarkMode"}) {
       Settings().SetInt(key, v.value);
     }
     SettingsDialogState state;
     ReadSettingsDialogState(&state);
     for (bool box : {state.enterSelect, state.spaceSelect, state.tabSelect, state.followCursor,
                      state.matchWithoutDiacritics, state.suggestByContext, state.numberKeysSelect,
-                     state.predictNextWord, state.followKeyboardLanguage}) {
+                     state.predictNextWord, state.followKeyboardLanguage, state.matchDarkMode}) {
       EXPECT_EQ(box, v.ticked) << v.value;
     }
     EXPECT_EQ(state.filterWindows, v.filterTicked) << v.value;
@@ -142,6 +143,7 @@ TEST_F(SettingsDialogStateTest, OkStoresEveryControlIncludingListsOfFiltersThatA
   state.followKeyboardLanguage = true;
   state.matchWithoutDiacritics = false;
   state.suggestByContext = true;
+  state.matchDarkMode = false;
   StoreSettingsDialogState(state);
 
   const PropertiesBag& s = Settings();
@@ -159,6 +161,7 @@ TEST_F(SettingsDialogStateTest, OkStoresEveryControlIncludingListsOfFiltersThatA
   EXPECT_EQ(s.GetInt(u"FollowKeyboardLanguage", -1), 1);
   EXPECT_EQ(s.GetInt(u"MatchWithoutDiacritics", -1), 0);
   EXPECT_EQ(s.GetInt(u"SuggestByContext", -1), 1);
+  EXPECT_EQ(s.GetInt(u"MatchDarkMode", -1), 0);
 
   SettingsDialogState again;
   ReadSettingsDialogState(&again);
@@ -202,6 +205,7 @@ TEST(QuickHelp, EveryControlHasItsTextAndEverythingElseTheGeneralOne) {
       {1015, 10023}, {1017, 10022}, {1, 10019},    {2, 10020},    {1018, 10025}, {10050, 10051},
       {10070, 10072}, {10071, 10024}, {10150, 10151}, {10152, 10153}, {10154, 10155}, {10156, 10155},
       {10130, 10133}, {10131, 10134}, {10132, 10135}, {10139, 10140},
+      {10237, 10238},
       // Group boxes, the quick-help box itself, the dialog, nothing under the pointer.
       {1039, 10024}, {1040, 10024}, {1037, 10024}, {1038, 10024}, {1036, 10024}, {1023, 10024},
       {0, 10024},    {-2, 10024},   {-1, 10024},   {1011, 10024}, {1016, 10024}, {65535, 10024},

@@ -223,7 +223,7 @@ INSTANTIATE_TEST_SUITE_P(AllLanguages, ExpanderDialogsInEveryLanguage,
 
 TEST_F(ExpanderDialogs, ListShowsTheStoreInOrderWithLineBreaksOnOneLine) {
   OpenConfigurator();
-  EXPECT_EQ(test::WindowText(config_), L"Configure the patterns you want to expand");
+  EXPECT_EQ(test::WindowText(config_), L"Configure Expander");
   const LONG style = GetWindowLongW(List(), GWL_STYLE);
   const LONG wanted = LVS_REPORT | LVS_SINGLESEL | LVS_SHOWSELALWAYS | LVS_OWNERDATA;
   EXPECT_EQ(style & (wanted | LVS_TYPEMASK), wanted);
@@ -232,7 +232,7 @@ TEST_F(ExpanderDialogs, ListShowsTheStoreInOrderWithLineBreaksOnOneLine) {
   const struct {
     const wchar_t* header;
     int width;
-  } columns[] = {{L"Pattern", 150}, {L"Expand To", 550}};
+  } columns[] = {{L"Pattern", 150}, {L"Expands To", 550}};
   for (int c = 0; c < 2; ++c) {
     wchar_t text[64] = {};
     LVCOLUMNW column = {};
@@ -263,7 +263,7 @@ TEST_F(ExpanderDialogs, RowButtonsFollowTheSelection) {
 TEST_F(ExpanderDialogs, AddWaitsForBothFieldsAndCutsThePatternTo49) {
   OpenConfigurator();
   DialogScript script([](DialogScript& s) {
-    HWND d = s.Dialog(L"Add New Pattern...");
+    HWND d = s.Dialog(L"Add New Pattern");
     if (d == nullptr) return;
     s.Expect(ItemText(d, IDOK) == L"Add Pattern", "accept button text");
     s.Expect(ItemText(d, IDC_PATTERN_EDIT).empty() && ItemText(d, IDC_EXPANSION_EDIT).empty(), "fields empty");
@@ -298,14 +298,14 @@ TEST_F(ExpanderDialogs, AddWaitsForBothFieldsAndCutsThePatternTo49) {
 TEST_F(ExpanderDialogs, AddOfAPatternInUseIsRefusedWithTheMessage) {
   HWND config = OpenConfigurator();
   DialogScript script([config](DialogScript& s) {
-    HWND d = s.Dialog(L"Add New Pattern...");
+    HWND d = s.Dialog(L"Add New Pattern");
     if (d == nullptr) return;
     SetDlgItemTextW(d, IDC_PATTERN_EDIT, L"omw");
     SetDlgItemTextW(d, IDC_EXPANSION_EDIT, L"somewhere else");
     PostClick(d, IDOK);
     HWND box = s.Dialog(L"Error");
     if (box == nullptr) return;
-    s.Expect(test::ChildTexts(box).find(L"This pattern is in use. Try a different one or edit the existing one\n") !=
+    s.Expect(test::ChildTexts(box).find(L"This pattern already exists. Choose a different one, or edit the existing pattern.\n") !=
                  std::wstring::npos,
              "message text: " + test::Narrow(test::ChildTexts(box)));
     s.Expect(GetWindow(box, GW_OWNER) == config, "the message box is owned by the configurator");
@@ -399,7 +399,7 @@ TEST_F(ExpanderDialogs, CancelOrEscapeInThePatternDialogChangesNothing) {
   const std::vector<std::wstring> before = Stored();
   for (bool escape : {false, true}) {
     DialogScript script([escape](DialogScript& s) {
-      HWND d = s.Dialog(L"Add New Pattern...");
+      HWND d = s.Dialog(L"Add New Pattern");
       if (d == nullptr) return;
       SetDlgItemTextW(d, IDC_PATTERN_EDIT, L"new");
       SetDlgItemTextW(d, IDC_EXPANSION_EDIT, L"text");
@@ -417,7 +417,7 @@ TEST_F(ExpanderDialogs, CancelOrEscapeInThePatternDialogChangesNothing) {
   // The same for an edit.
   Select(0);
   DialogScript script([](DialogScript& s) {
-    HWND d = s.Dialog(L"Edit Pattern...");
+    HWND d = s.Dialog(L"Edit Pattern");
     if (d == nullptr) return;
     SetDlgItemTextW(d, IDC_EXPANSION_EDIT, L"changed");
     PostClick(d, IDCANCEL);
@@ -435,7 +435,7 @@ TEST_F(ExpanderDialogs, DoubleClickEditsTheRowInPlace) {
   row.left = LVIR_BOUNDS;
   SendMessageW(List(), LVM_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&row));
   DialogScript script([](DialogScript& s) {
-    HWND d = s.Dialog(L"Edit Pattern...");
+    HWND d = s.Dialog(L"Edit Pattern");
     if (d == nullptr) return;
     s.Expect(ItemText(d, IDOK) == L"Update Pattern", "accept button text");
     s.Expect(ItemText(d, IDC_PATTERN_EDIT) == L"sig", "pattern field filled");
@@ -458,7 +458,7 @@ TEST_F(ExpanderDialogs, OverlongStoredPatternIsShownWholeAndComesBackCut) {
   OpenConfigurator();
   Select(3);
   DialogScript script([](DialogScript& s) {
-    HWND d = s.Dialog(L"Edit Pattern...");
+    HWND d = s.Dialog(L"Edit Pattern");
     if (d == nullptr) return;
     s.Expect(ItemText(d, IDC_PATTERN_EDIT) == kLongPattern, "the whole pattern in its field");
     PostClick(d, IDOK);
@@ -473,7 +473,7 @@ TEST_F(ExpanderDialogs, EditAllowsAnotherCaseButRefusesAnotherEntrysPattern) {
   OpenConfigurator();
   Select(2);
   DialogScript otherCase([](DialogScript& s) {
-    HWND d = s.Dialog(L"Edit Pattern...");
+    HWND d = s.Dialog(L"Edit Pattern");
     if (d == nullptr) return;
     SetDlgItemTextW(d, IDC_PATTERN_EDIT, L"BRB");
     PostClick(d, IDOK);
@@ -485,13 +485,13 @@ TEST_F(ExpanderDialogs, EditAllowsAnotherCaseButRefusesAnotherEntrysPattern) {
   DeleteFileW(path_.c_str());
   Select(2);
   DialogScript taken([](DialogScript& s) {
-    HWND d = s.Dialog(L"Edit Pattern...");
+    HWND d = s.Dialog(L"Edit Pattern");
     if (d == nullptr) return;
     SetDlgItemTextW(d, IDC_PATTERN_EDIT, L"sig");
     PostClick(d, IDOK);
     HWND box = s.Dialog(L"Error");
     if (box == nullptr) return;
-    s.Expect(test::ChildTexts(box).find(L"This pattern is in use. Try a different one or edit the existing one") !=
+    s.Expect(test::ChildTexts(box).find(L"This pattern already exists. Choose a different one, or edit the existing pattern.") !=
                  std::wstring::npos,
              "message text");
     PostMessageW(box, WM_COMMAND, IDOK, 0);
@@ -526,10 +526,10 @@ TEST_F(ExpanderDialogs, RemoveByButtonAndByDeleteKeyMovesRowsUp) {
 TEST_F(ExpanderDialogs, EntryPointEditsThePatternsInTheProgramFolder) {
   ExpanderPatterns = &store_;
   DialogScript script([](DialogScript& s) {
-    HWND config = s.Dialog(L"Configure the patterns you want to expand");
+    HWND config = s.Dialog(L"Configure Expander");
     if (config == nullptr) return;
     PostClick(config, IDC_EXPANDER_ADD);
-    HWND d = s.Dialog(L"Add New Pattern...");
+    HWND d = s.Dialog(L"Add New Pattern");
     if (d == nullptr) return;
     SetDlgItemTextW(d, IDC_PATTERN_EDIT, L"ty");
     SetDlgItemTextW(d, IDC_EXPANSION_EDIT, L"thank you");

@@ -153,6 +153,7 @@ TEST_F(SettingsDialogTest, HoldsEveryControlOfItsTemplateWithTranslatedCaptions)
       {2, 1010, L"Edit", 0, false, true, {6, 56, 288, 13}, 0},
       {3, 1040, L"Button", BS_GROUPBOX, false, false, {6, 4, 288, 46}, 1040},
       {3, 1006, L"Button", BS_AUTOCHECKBOX, false, true, {16, 18, 272, 10}, 1006},
+      {3, 10237, L"Button", BS_AUTOCHECKBOX, false, true, {16, 32, 272, 10}, 10237},
   };
   INT_PTR result = RunDialog([&](HWND dialog) {
     RECT size{0, 0, 325, 302};
@@ -293,7 +294,9 @@ TEST_F(SettingsDialogTest, OpensWithEverySettingAndOkStoresEveryKeyAndApplies) {
     EXPECT_FALSE(IsWindowEnabled(Item(dialog, 1010)));
     EXPECT_FALSE(Ticked(dialog, 1015));
     EXPECT_TRUE(Ticked(dialog, 1017));
+    EXPECT_TRUE(Ticked(dialog, 10237)) << "dark mode is matched by default";
 
+    Click(dialog, 10237);
     Click(dialog, 1002);
     Click(dialog, 1012);
     Click(dialog, 1006);
@@ -306,6 +309,7 @@ TEST_F(SettingsDialogTest, OpensWithEverySettingAndOkStoresEveryKeyAndApplies) {
   EXPECT_EQ(result, IDOK);
   const PropertiesBag& s = Settings();
   EXPECT_EQ(s.GetInt(u"MatchWithoutDiacritics", -1), 1);
+  EXPECT_EQ(s.GetInt(u"MatchDarkMode", -1), 0);
   EXPECT_EQ(s.GetInt(u"ShowCondition", -1), 1002);
   EXPECT_EQ(s.GetInt(u"EnterSelect", -1), 1);
   EXPECT_EQ(s.GetInt(u"SpaceSelect", -1), 1);
