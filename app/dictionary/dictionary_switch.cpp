@@ -161,28 +161,49 @@ void RunWorker() {
       learnMode = w.wantLearnMode;
       sequence = w.wantSequence;
     }
+    // The list asked for comes first, the saves after it, so that a switch
+    // back and forth waits for no file. A list just handed back may be the
+    // one asked for again: it goes back unsaved, and is saved when it next
+    // leaves (or at exit).
+    if (forget) DropKept(w);
+    if (wanted) {
+      FreqDictionary* dictionary = nullptr;
+      if (!forget) {
+        for (Handback& h : handbacks) {
+          if (h.dictionary != nullptr && h.dictionary->GetLanguage() == language &&
+              h.dictionary->LearnMode() == (learnMode != 0)) {
+            dictionary = h.dictionary;
+            h.dictionary = nullptr;
+            break;
+          }
+        }
+        if (dictionary == nullptr) dictionary = TakeKept(w, language, learnMode);
+      }
+      if (dictionary == nullptr) dictionary = LoadDictionary(language, learnMode);
+      FreqDictionary* superseded = nullptr;
+      {
+        std::lock_guard<std::mutex> lock(w.mutex);
+        if (w.readyWaiting) superseded = w.ready.dictionary;
+        w.ready = ReadyDictionary{dictionary, language, sequence};
+        w.readyWaiting = true;
+      }
+      if (superseded != nullptr) Keep(w, superseded);
+      if (w.notice != nullptr) w.notice();
+    }
     // Nothing else holds these any more: their state is the snapshot saved.
     for (const Handback& h : handbacks) {
+      if (h.dictionary == nullptr) continue;
       if (h.save) h.dictionary->SaveWordList();
       h.dictionary->SaveBlockedWords();  // only when the set changed
       h.dictionary->SkipSaveOnDestruction();
-      Keep(w, h.dictionary);
+      if (forget) {
+        Discard(h.dictionary);  // out of date: loaded again when asked for
+      } else {
+        Keep(w, h.dictionary);
+      }
     }
     handbacks.clear();
-    if (forget) DropKept(w);
     if (stop) break;
-    if (!wanted) continue;
-    FreqDictionary* dictionary = TakeKept(w, language, learnMode);
-    if (dictionary == nullptr) dictionary = LoadDictionary(language, learnMode);
-    FreqDictionary* superseded = nullptr;
-    {
-      std::lock_guard<std::mutex> lock(w.mutex);
-      if (w.readyWaiting) superseded = w.ready.dictionary;
-      w.ready = ReadyDictionary{dictionary, language, sequence};
-      w.readyWaiting = true;
-    }
-    if (superseded != nullptr) Keep(w, superseded);
-    if (w.notice != nullptr) w.notice();
   }
   DropKept(w);
 }
