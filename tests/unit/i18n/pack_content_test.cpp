@@ -317,6 +317,26 @@ TEST(FrenchPackTest, HighPunctuationFollowsANoBreakSpace) {
   }
 }
 
+// French quotes in guillemets with a no-break space inside each of them, so
+// that a line never breaks between a guillemet and what it quotes.
+TEST(FrenchPackTest, GuillemetsHoldNoBreakSpacesInside) {
+  test::FakePlatform os;
+  LanguagePack pack;
+  LoadShipped("fr", &os, &pack);
+  auto noBreak = [](char16_t c) { return c == u'\u00A0' || c == u'\u202F'; };
+  for (int32_t i = 0; i < pack.Count(); ++i) {
+    const std::u16string text = pack.TextAt(i);
+    for (size_t at = 0; at < text.size(); ++at) {
+      if (text[at] == u'\u00AB') {
+        EXPECT_TRUE(at + 1 < text.size() && noBreak(text[at + 1]))
+            << pack.IdAt(i) << " at " << at << ": " << ToUtf8(text);
+      } else if (text[at] == u'\u00BB') {
+        EXPECT_TRUE(at > 0 && noBreak(text[at - 1])) << pack.IdAt(i) << " at " << at << ": " << ToUtf8(text);
+      }
+    }
+  }
+}
+
 TEST(RomanianPackTest, UsesCommaBelowLettersNeverCedillas) {
   test::FakePlatform os;
   LanguagePack pack;
