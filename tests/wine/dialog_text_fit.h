@@ -31,7 +31,10 @@ inline int ButtonChromeWidth(LONG style) {
     case BS_CHECKBOX:
     case BS_AUTORADIOBUTTON:
     case BS_RADIOBUTTON:
-      return GetSystemMetrics(SM_CXMENUCHECK) + 4;
+      // Wine draws the caption a few pixels further right than the box and
+      // the gap alone would put it: measured short by 4 px, a caption that
+      // looked fitting lost its last character on screen. Hence the margin.
+      return GetSystemMetrics(SM_CXMENUCHECK) + 4 + 4;
     case BS_GROUPBOX:
       return 16;
     default:

@@ -184,6 +184,29 @@ TEST(SettingsDialogTextFit, NamesACutOnEveryPageAndTabsPastTheStripsWidth) {
   test::ResetProgramState();
 }
 
+// A check box 4 px narrower than Wine needs to draw its caption (the box,
+// the gap and the text as measured, but not the few pixels further right
+// that Wine starts the text) is named as cut; 4 px wider, it fits.
+TEST(SettingsDialogTextFit, NamesACheckBoxFourPixelsTooNarrow) {
+  test::ResetProgramState();
+  RunDialog([](HWND dialog) {
+    HWND box = SettingsControl(dialog, IDC_ACCEPT_TAB);
+    ASSERT_NE(box, nullptr);
+    wchar_t caption[512];
+    GetWindowTextW(box, caption, 512);
+    const int measured = test::TextSize(box, caption, 0).cx + GetSystemMetrics(SM_CXMENUCHECK) + 4;
+    RECT frame;
+    GetWindowRect(box, &frame);
+    const int height = frame.bottom - frame.top;
+    SetWindowPos(box, nullptr, 0, 0, measured, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(test::CutCaptions(dialog).rfind(std::to_string(IDC_ACCEPT_TAB) + " needs ", 0), 0u);
+    SetWindowPos(box, nullptr, 0, 0, measured + 4, height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    EXPECT_EQ(test::CutCaptions(dialog), "");
+    PostMessageW(dialog, WM_COMMAND, IDCANCEL, 0);
+  });
+  test::ResetProgramState();
+}
+
 INSTANTIATE_TEST_SUITE_P(AllLanguages, SettingsDialogTexts,
                          ::testing::Values(kGuiRomanian, kGuiEnglish, kGuiItalian, kGuiGerman, kGuiFrench),
                          [](const ::testing::TestParamInfo<int32_t>& info) {
