@@ -63,6 +63,13 @@ enum class FileOpenError {
 // this extra-info value, which the live hook swallows.
 inline constexpr uint8_t kWatchdogMarkerVk = 0x97;
 inline constexpr uintptr_t kWatchdogMarkerExtraInfo = 0x514C5744;
+// The end of the program's own typing: the same key with this extra-info
+// value, sent after the last typed key. Windows hands the hook the program's
+// injected keys only after the hook call that typed them returns, in the
+// order they were sent, with the user's own keys of that moment between
+// them; when this marker comes back, every key the user let go of during
+// the typing has been seen.
+inline constexpr uintptr_t kTypingEndMarkerExtraInfo = 0x514C5445;
 
 // The window that has the foreground and the process that owns it; both 0
 // when no window has it.
@@ -224,6 +231,8 @@ class Platform {
   virtual uint32_t LastInputTick() { return TickCount(); }
   // Injects the watchdog's marker key; false when the system refused it.
   virtual bool SendWatchdogMarker() { return false; }
+  // Injects the typing-end marker; false when the system refused it.
+  virtual bool SendTypingEndMarker() { return false; }
   virtual ClockTime LocalClockTime() { return {}; }
 
   // The desktop's appearance: high contrast, the applications' light or dark

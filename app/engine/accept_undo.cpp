@@ -2,6 +2,7 @@
 
 #include "common/platform.h"
 #include "engine/current_word.h"
+#include "engine/held_modifiers.h"
 #include "engine/keyboard.h"
 #include "engine/keystroke_handler.h"
 #include "engine/typing_context.h"
@@ -91,10 +92,10 @@ void ForgetAccept() { g_last.pending = false; }
 void UndoAccept() {
   if (!g_last.pending) return;
   g_last.pending = false;
-  // Released so that the Backspaces are not taken as Ctrl+Backspace.
-  Keyboard::KeyUp(kVkControl);
-  Keyboard::KeyUp(kVkMenu);
-  Keyboard::KeyUp(kVkShift);
+  // A held Shift is released so that the Backspaces and the letters typed
+  // back are not changed by it, and pressed again afterwards.
+  const HeldModifiers held = NoteHeldModifiers(kVkBack, false);
+  ReleaseHeld(held);
   for (int32_t i = 0; i < g_last.sent; ++i) Keyboard::KeyTap(kVkBack);
   Keyboard& keyboard = GlobalKeyboard();
   const int32_t typed = StrLen(g_last.word);
@@ -110,6 +111,7 @@ void UndoAccept() {
   } else {
     for (int32_t i = 0; i < typed; ++i) keyboard.TypeChar(g_last.word[i]);
   }
+  PressAgain(held);
   ClearWord();
   if (!g_last.blank) {
     StrCopy(CurrentWord.text, kWordUnits, g_last.word);

@@ -130,11 +130,6 @@ bool IsLayoutInstalled(int32_t primaryLanguage) {
 }
 
 void ErasePattern() {
-  // Released first so that the Backspaces and the text that follows are not
-  // taken as shortcuts while the user still holds Ctrl from Ctrl+Space.
-  Keyboard::KeyUp(kVkControl);
-  Keyboard::KeyUp(kVkMenu);
-  Keyboard::KeyUp(kVkShift);
   for (int32_t i = 0; i < CurrentWord.length; ++i) Keyboard::KeyTap(kVkBack);
 }
 

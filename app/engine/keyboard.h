@@ -78,8 +78,8 @@ void SetGlobalKeyboard(Keyboard* keyboard);
 const Char* LanguageNameOf(uint32_t primaryLanguage);
 // Whether any installed layout (a fresh snapshot) has this primary language.
 bool IsLayoutInstalled(int32_t primaryLanguage);
-// Releases Ctrl, Alt and Shift, then sends one Backspace per character of
-// the current word.
+// Sends one Backspace per character of the current word (the caller has
+// released the modifiers the user holds).
 void ErasePattern();
 // Types a text through the calling thread's layout as TypeChars does:
 // carriage returns are skipped and a line feed is one plain Enter.

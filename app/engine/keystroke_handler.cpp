@@ -62,6 +62,8 @@ void ConfirmCtrlAndSpace(uint32_t vk) {
   if (vk != kVkSpace && !Os().IsKeyDown(kVkSpace)) SpaceDown = 0;
 }
 
+bool IsAcceptOrUndoKey(uint32_t vk) { return vk == kVkEnter || vk == kVkSpace || vk == kVkTab || vk == kVkBack; }
+
 bool PopupVisible() { return Popup != nullptr && Popup->IsVisible() == 1; }
 
 bool IsShift(uint32_t vk) { return vk == kVkShift || vk == kVkLeftShift || vk == kVkRightShift; }
@@ -154,10 +156,10 @@ KeyOutcome AcceptItem(int32_t i, uint32_t vk) {
   }
   LearnAccepted(slot);
   const int32_t n = CurrentWord.length;
-  const HeldModifiers held = NoteHeldModifiers(vk, false);  // before the releases
-  // Released so that the typed letters are not taken as shortcuts.
-  Keyboard::KeyUp(kVkMenu);
-  Keyboard::KeyUp(kVkControl);
+  // Released so that the typed letters are not taken as shortcuts (with
+  // Ctrl, Alt and the Windows keys this key is no accept: Shift is left).
+  const HeldModifiers held = NoteHeldModifiers(vk, false);
+  ReleaseHeld(held);
   Keyboard& keyboard = GlobalKeyboard();
   bool retyped = false;
   if (writtenCase) {
@@ -225,9 +227,9 @@ KeyOutcome AcceptNextWord(int32_t i, uint32_t vk) {
   }
   Char* slot = SuggestionSlots[i];
   LearnAccepted(slot);
-  const HeldModifiers held = NoteHeldModifiers(vk, false);  // before the releases
-  Keyboard::KeyUp(kVkMenu);
-  Keyboard::KeyUp(kVkControl);
+  // Released so that the typed letters are not taken as shortcuts.
+  const HeldModifiers held = NoteHeldModifiers(vk, false);
+  ReleaseHeld(held);
   Keyboard& keyboard = GlobalKeyboard();
   keyboard.TypeChars(slot);
   keyboard.TypeChar(u' ');
@@ -344,10 +346,16 @@ KeyOutcome DecideKeyEvent(const KeyEvent& event) {
     return KeyOutcome::kPassOn;
   }
 
+  // Enter, Space, Tab and Backspace with Ctrl, Alt or a Windows key held
+  // (Ctrl+Enter sends a chat message, Alt+Tab switches windows,
+  // Ctrl+Backspace erases a word) belong to the application: they accept
+  // and undo nothing. Ctrl+Space for the expander is decided before them.
+  const bool shortcut = !up && IsAcceptOrUndoKey(vk) && ShortcutModifierHeld();
+
   // Undo: a Backspace right after an accept or an expansion takes it back;
   // any other press (a held Ctrl repeating aside) keeps what was typed.
   if (!up && HasAcceptToUndo()) {
-    if (vk == kVkBack) {
+    if (vk == kVkBack && !shortcut) {
       EndPrediction();  // the next words that followed the accept
       UndoAccept();
       return KeyOutcome::kSwallow;
@@ -359,7 +367,10 @@ KeyOutcome DecideKeyEvent(const KeyEvent& event) {
   if (CtrlDown != 0 && SpaceDown != 0) {
     Char expansion[kExpansionUnits];
     if (FindExpansion(CurrentWord.text, expansion)) {
-      const HeldModifiers held = NoteHeldModifiers(vk, up);  // before ErasePattern's releases
+      // Released before the Backspaces and the text, so that neither is
+      // taken as a shortcut while the user still holds Ctrl.
+      const HeldModifiers held = NoteHeldModifiers(vk, up);
+      ReleaseHeld(held);
       Char pattern[kWordUnits];
       StrCopy(pattern, kWordUnits, CurrentWord.text);
       ErasePattern();
@@ -378,6 +389,10 @@ KeyOutcome DecideKeyEvent(const KeyEvent& event) {
   }
 
   if (up) return KeyOutcome::kPassOn;
+  if (shortcut) {
+    ResetWord();
+    return KeyOutcome::kPassOn;
+  }
 
   // Choosing by number: digits 1 to N take item 1 to N of a visible popup;
   // any other digit is typed as ever.
@@ -468,7 +483,13 @@ KeyOutcome HandleKeyEvent(const KeyEvent& event) {
     Watchdog().MarkerSeen(event.time);
     return KeyOutcome::kSwallow;
   }
+  if (event.vkCode == kWatchdogMarkerVk && event.extraInfo == kTypingEndMarkerExtraInfo &&
+      (event.flags & kLlkhfInjected) != 0) {
+    TypingEndMarkerSeen();
+    return KeyOutcome::kSwallow;
+  }
   Watchdog().HookEvent(event.time);
+  if ((event.flags & kLlkhfInjected) == 0) NoteUserKey(event.vkCode, (event.flags & kLlkhfUp) != 0);
   Char wordBefore[kWordUnits];
   if (ShiftDeferred && (event.flags & (kLlkhfInjected | kLlkhfUp)) == 0 && !IsShift(event.vkCode) &&
       Settings().GetInt(u"ApplicationEnabled", 1) != 0) {

@@ -160,6 +160,24 @@ class Completion(QuilloTestCase):
         target.wait_for_text("bec\t")
         self.wait_for_popup_gone()
 
+    def test_ctrl_enter_with_a_completion_showing_reaches_the_target_untouched(self):
+        _, target = self.start()
+        target.type("bec")
+        self.wait_for_popup()
+        target.key("ctrl+Return", "x")
+        # The marker x shows that every key before it has been handled.
+        self.harness.wait_until(lambda: target.typed_chars().endswith("x"), "the marker to arrive")
+        log = target.key_log()
+        downs = [e for e in log if e[0] in ("down", "up") and e[1] in (0x0D, 0x11)]
+        enter = next(i for i, e in enumerate(downs) if e[:2] == ("down", 0x0D))
+        # The target saw Ctrl go down and stay down until its Enter.
+        self.assertEqual(downs[enter - 1][:2], ("down", 0x11), downs)
+        # None of the completion's letters were typed: the word stays as typed.
+        typed = target.typed_chars()
+        self.assertTrue(typed.startswith("bec"), typed)
+        self.assertNotIn("ause", typed)
+        self.wait_for_popup_gone()
+
     def write_patterns(self, patterns):
         with open(self.program.file("expand.bin"), "wb") as f:
             f.write(properties_bytes(texts=patterns))

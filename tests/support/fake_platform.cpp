@@ -100,6 +100,7 @@ std::u16string FakePlatform::TypedKeys() const {
       FormatInt(num, 8, vk);
       out += u'v';
       out += num;
+      if (e.extended()) out += u'e';
     }
   }
   return out;
@@ -118,6 +119,7 @@ int FakePlatform::KeyName(uint32_t scanCode, Char* out, int cap) {
 void FakePlatform::KeybdEvent(uint8_t vk, uint8_t, uint32_t flags) {
   keyEvents.push_back({vk, flags});
   SetKeyDown(vk, (flags & kKeyEventKeyUp) == 0);
+  if (afterKeybdEvent != nullptr) afterKeybdEvent(*this);
 }
 
 void FakePlatform::SetKeyDown(uint8_t vk, bool down) {

@@ -21,6 +21,7 @@ struct KeyEventRecord {
   Char unit = 0;  // the character of a Unicode event (kKeyEventUnicode)
   bool up() const { return (flags & kKeyEventKeyUp) != 0; }
   bool unicode() const { return (flags & kKeyEventUnicode) != 0; }
+  bool extended() const { return (flags & 0x1) != 0; }  // KEYEVENTF_EXTENDEDKEY
 };
 
 // One OpenFile call and the thread that made it.
@@ -83,6 +84,9 @@ class FakePlatform : public Platform {
 
   // --- what tests read back ---
   std::vector<KeyEventRecord> keyEvents;
+  // Runs after each KeybdEvent is recorded, as the user's own keys can come
+  // between the program's (e.g. a key let go of while it types).
+  void (*afterKeybdEvent)(FakePlatform& os) = nullptr;
   std::vector<MessageRecord> messages;
   std::vector<std::u16string> debugLines;
   int invalidations = 0;
@@ -133,8 +137,9 @@ class FakePlatform : public Platform {
   // and multi-letter names for the others.
   void InstallUsKeyNames();
   void InstallUsVkScan();
-  // Compact log of key events, e.g. "v16 A ^A ^v16"; a Unicode event as
-  // "u+0219" (released: "^u+0219").
+  // Compact log of key events, e.g. "v16 A ^A ^v16"; an extended key with
+  // "e" after its code ("^v163e"); a Unicode event as "u+0219" (released:
+  // "^u+0219").
   std::u16string TypedKeys() const;
 
   // --- Platform ---
@@ -200,6 +205,15 @@ class FakePlatform : public Platform {
   SystemAppearance ReadSystemAppearance() override {
     ++appearanceReads;
     return appearance;
+  }
+  // Typing-end markers sent and not yet handed to the hook: Windows hands
+  // them over after the hook call that sent them (the handler fixture does).
+  bool typingEndMarkerAccepted = true;
+  int typingEndMarkersPending = 0;
+  bool SendTypingEndMarker() override {
+    if (!typingEndMarkerAccepted) return false;
+    ++typingEndMarkersPending;
+    return true;
   }
 
   // Unicode typing.

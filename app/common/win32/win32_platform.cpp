@@ -382,6 +382,15 @@ bool Win32Platform::SendWatchdogMarker() {
   return SendInput(1, &input, sizeof(input)) == 1;
 }
 
+bool Win32Platform::SendTypingEndMarker() {
+  INPUT input{};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = kWatchdogMarkerVk;
+  input.ki.dwFlags = KEYEVENTF_KEYUP;
+  input.ki.dwExtraInfo = kTypingEndMarkerExtraInfo;
+  return SendInput(1, &input, sizeof(input)) == 1;
+}
+
 ClockTime Win32Platform::LocalClockTime() {
   SYSTEMTIME now;
   GetLocalTime(&now);

@@ -64,6 +64,7 @@ class Win32Platform : public Platform {
   uint32_t OwnProcessId() override;
   uint32_t LastInputTick() override;
   bool SendWatchdogMarker() override;
+  bool SendTypingEndMarker() override;
   ClockTime LocalClockTime() override;
   SystemAppearance ReadSystemAppearance() override;
 

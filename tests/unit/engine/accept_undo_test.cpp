@@ -26,8 +26,8 @@ std::u16string Backspaces(int n) {
   return out;
 }
 
-// Modifiers released, then one Backspace per character the accept sent.
-std::u16string Erase(int n) { return u"^v17 ^v18 ^v16" + Backspaces(n); }
+// One Backspace per character the accept sent (no modifier is held).
+std::u16string Erase(int n) { return Backspaces(n).substr(1); }
 
 struct AcceptCase {
   const char* name;

@@ -32,10 +32,10 @@ TEST(ChooseByNumberTest, DigitsOneToNAcceptTheirItemWhileThePopupShows) {
     const char16_t* typed;
     const char16_t* word;  // after the key
   } cases[] = {
-      {"1 takes the first", 1, true, KeyOf('1'), {}, kSwallow, u"^v18 ^v17 A ^A U ^U S ^S E ^E", u""},
-      {"2 takes the second", 1, true, KeyOf('2'), {}, kSwallow, u"^v18 ^v17 O ^O M ^M E ^E", u""},
-      {"3 takes the last", 1, true, KeyOf('3'), {}, kSwallow, u"^v18 ^v17 K ^K O ^O N ^N", u""},
-      {"the keypad's 2 too", 1, true, kNumpad2, {}, kSwallow, u"^v18 ^v17 O ^O M ^M E ^E", u""},
+      {"1 takes the first", 1, true, KeyOf('1'), {}, kSwallow, u"A ^A U ^U S ^S E ^E", u""},
+      {"2 takes the second", 1, true, KeyOf('2'), {}, kSwallow, u"O ^O M ^M E ^E", u""},
+      {"3 takes the last", 1, true, KeyOf('3'), {}, kSwallow, u"K ^K O ^O N ^N", u""},
+      {"the keypad's 2 too", 1, true, kNumpad2, {}, kSwallow, u"O ^O M ^M E ^E", u""},
       {"4 beyond the items is typed", 1, true, KeyOf('4'), {}, kPass, u"", u"bec4"},
       {"0 is typed", 1, true, KeyOf('0'), {}, kPass, u"", u"bec0"},
       {"without a popup it is typed", 1, false, KeyOf('1'), {}, kPass, u"", u"bec1"},
@@ -87,7 +87,7 @@ TEST(ChooseByNumberTest, ANumberAcceptIsTakenBackByBackspace) {
   f.Tap(KeyOf('2'));
   f.TakeTyped();
   EXPECT_EQ(f.Tap(test::kBackspace), kSwallow);
-  EXPECT_EQ(f.TakeTyped(), u"^v17 ^v18 ^v16 v8 ^v8 v8 ^v8 v8 ^v8");
+  EXPECT_EQ(f.TakeTyped(), u"v8 ^v8 v8 ^v8 v8 ^v8");
   EXPECT_EQ(f.Word(), u"bec");
 }
 
@@ -130,7 +130,7 @@ TEST(ChooseByNumberTest, TheNinthItemIsChosenByNineAndTheRowsShowTheirNumbers) {
   EXPECT_EQ(f.popup.ItemWidth(), 10 * static_cast<int32_t>(std::u16string(u" 1 cobalt ").size()));
   f.TakeTyped();
   EXPECT_EQ(f.Tap(KeyOf('9')), kSwallow);
-  EXPECT_EQ(f.TakeTyped(), u"^v18 ^v17 M ^M E ^E T ^T");
+  EXPECT_EQ(f.TakeTyped(), u"M ^M E ^E T ^T");
 
   Settings().SetInt(u"NumberKeysSelect", 0);
   f.Type("co");

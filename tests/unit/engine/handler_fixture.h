@@ -12,6 +12,7 @@
 
 #include "dictionary/dictionary.h"
 #include "engine/current_word.h"
+#include "engine/held_modifiers.h"
 #include "engine/hook_watchdog.h"
 #include "engine/keyboard.h"
 #include "engine/keystroke_handler.h"
@@ -139,6 +140,7 @@ class HandlerFixture {
     CtrlDown = 0;
     SpaceDown = 0;
     ForgetForegroundFacts();
+    ForgetHeldModifiers();
     Watchdog().Start(os.now);
   }
   ~HandlerFixture() {
@@ -155,11 +157,22 @@ class HandlerFixture {
 
   // The keyboard's asynchronous state follows the user's keys after the
   // hook has handled them, as Windows updates it.
+  // The typing-end markers the handler sent come back to it after the
+  // event, unless holdTypingEndMarkers keeps them for the test to deliver
+  // (the user's keys of that moment come first).
   KeyOutcome Send(Key key, uint32_t flags) {
     const KeyOutcome outcome = HandleKeyEvent(KeyEvent{key.vk, key.scan, flags});
     if ((flags & kLlkhfInjected) == 0) os.SetKeyDown(static_cast<uint8_t>(key.vk), (flags & kLlkhfUp) == 0);
+    if (!holdTypingEndMarkers) DeliverTypingEndMarkers();
     return outcome;
   }
+  void DeliverTypingEndMarkers() {
+    while (os.typingEndMarkersPending > 0) {
+      --os.typingEndMarkersPending;
+      HandleKeyEvent(KeyEvent{kWatchdogMarkerVk, 0, kLlkhfInjected | kLlkhfUp, os.now, kTypingEndMarkerExtraInfo});
+    }
+  }
+  bool holdTypingEndMarkers = false;
   KeyOutcome Press(Key key) { return Send(key, 0); }
   KeyOutcome Release(Key key) { return Send(key, kLlkhfUp); }
   // Press and release; the outcome of the press.

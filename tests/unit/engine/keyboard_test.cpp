@@ -110,13 +110,13 @@ TEST_F(KeyboardTest, TypeTextSkipsCarriageReturnsAndGivesOneEnterPerLineBreak) {
   }
 }
 
-TEST_F(KeyboardTest, ErasePatternReleasesModifiersThenSendsOneBackspacePerCharacter) {
+TEST_F(KeyboardTest, ErasePatternSendsOneBackspacePerCharacter) {
   for (Char c : std::u16string(u"brb")) AppendChar(c);
   ErasePattern();
-  EXPECT_EQ(Typed(), u"^v17 ^v18 ^v16 v8 ^v8 v8 ^v8 v8 ^v8");
+  EXPECT_EQ(Typed(), u"v8 ^v8 v8 ^v8 v8 ^v8");
   ClearWord();
   ErasePattern();
-  EXPECT_EQ(Typed(), u"^v17 ^v18 ^v16");
+  EXPECT_EQ(Typed(), u"");
 }
 
 TEST_F(KeyboardTest, DerivesLanguageFieldsFromTheLayout) {

@@ -27,9 +27,9 @@ using test::kUp;
 constexpr KeyOutcome kPass = KeyOutcome::kPassOn;
 constexpr KeyOutcome kSwallow = KeyOutcome::kSwallow;
 
-// "ause" of "because", after Alt and Ctrl have been released.
-const char16_t kAccepted[] = u"^v18 ^v17 A ^A U ^U S ^S E ^E";
-const char16_t kAcceptedWithBlank[] = u"^v18 ^v17 A ^A U ^U S ^S E ^E v32 ^v32";
+// "ause" of "because"; no modifier is held, so none is released.
+const char16_t kAccepted[] = u"A ^A U ^U S ^S E ^E";
+const char16_t kAcceptedWithBlank[] = u"A ^A U ^U S ^S E ^E v32 ^v32";
 
 enum class PopupState { kHidden, kWithinGuard, kAfterGuard };
 
@@ -126,13 +126,13 @@ TEST(KeystrokeHandlerTest, AcceptingTypesTheHighlightedSuggestionsMissingLetters
   f.Tap(kDown);
   f.TakeTyped();
   EXPECT_EQ(f.Tap(kEnter), kSwallow);
-  EXPECT_EQ(f.TakeTyped(), u"^v18 ^v17 O ^O M ^M E ^E");  // no Enter follows
+  EXPECT_EQ(f.TakeTyped(), u"O ^O M ^M E ^E");  // no Enter follows
   // The popup's list wraps: Up from the first goes to the last.
   f.TypeAndRead("bec");
   f.Tap(kUp);
   f.TakeTyped();
   f.Tap(kSpace);
-  EXPECT_EQ(f.TakeTyped(), u"^v18 ^v17 K ^K O ^O N ^N v32 ^v32");
+  EXPECT_EQ(f.TakeTyped(), u"K ^K O ^O N ^N v32 ^v32");
   EXPECT_EQ(f.Word(), u"");
 }
 
@@ -148,7 +148,7 @@ TEST(KeystrokeHandlerTest, EscapeKeepsTheWordSoTheNextLetterContinuesIt) {
   f.os.Advance(201);
   f.TakeTyped();
   f.Tap(kSpace);
-  EXPECT_EQ(f.TakeTyped(), u"^v18 ^v17 U ^U S ^S E ^E v32 ^v32");
+  EXPECT_EQ(f.TakeTyped(), u"U ^U S ^S E ^E v32 ^v32");
 }
 
 TEST(KeystrokeHandlerTest, ReadGuardSurvivesTheTickCounterWrappingAround) {
@@ -213,16 +213,6 @@ TEST(KeystrokeHandlerTest, ModifiersAndTheWord) {
   EXPECT_EQ(f.TakeTyped(), u"");
 }
 
-TEST(KeystrokeHandlerTest, CtrlEnterAcceptsAndReleasesCtrlBeforeTyping) {
-  HandlerFixture f;
-  f.TypeAndRead("bec");
-  f.Press(kCtrl);
-  f.TakeTyped();
-  EXPECT_EQ(f.Press(kEnter), kSwallow);
-  // The Ctrl the user still holds is pressed again afterwards.
-  EXPECT_EQ(f.TakeTyped(), std::u16string(kAccepted) + u" v162");
-}
-
 TEST(KeystrokeHandlerTest, LeftCtrlSpaceExpandsAStoredPatternInPlaceOfIt) {
   HandlerFixture f;
   f.patterns.SetText(u"brb", u"Be back\r\nx");
@@ -231,7 +221,7 @@ TEST(KeystrokeHandlerTest, LeftCtrlSpaceExpandsAStoredPatternInPlaceOfIt) {
   EXPECT_EQ(f.Press(kCtrl), kPass);
   EXPECT_EQ(f.Press(kSpace), kSwallow);
   EXPECT_EQ(f.TakeTyped(),
-            u"^v17 ^v18 ^v16 v8 ^v8 v8 ^v8 v8 ^v8 "
+            u"^v162 v8 ^v8 v8 ^v8 v8 ^v8 "
             u"v16 B ^B ^v16 E ^E v32 ^v32 B ^B A ^A C ^C K ^K v13 ^v13 X ^X v162");
   EXPECT_EQ(f.Word(), u"");
   f.Release(kSpace);
@@ -348,7 +338,7 @@ TEST(KeystrokeHandlerTest, AcceptingAWordTypedWithoutDiacriticsRetypesItWhole) {
   f.TakeTyped();
   EXPECT_EQ(f.Tap(kSpace), kSwallow);
   EXPECT_EQ(f.TakeTyped(),
-            u"^v18 ^v17 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 "
+            u"v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 "
             u"u+0219 ^u+0219 T ^T I ^I I ^I N ^N u+021B ^u+021B u+0103 ^u+0103 v32 ^v32");
   EXPECT_EQ(f.Word(), u"");
   // The typed part equals the word's beginning: only the rest, as always.
@@ -358,7 +348,7 @@ TEST(KeystrokeHandlerTest, AcceptingAWordTypedWithoutDiacriticsRetypesItWhole) {
   ASSERT_EQ(f.Slot(f.popup.SelectedIndex()), u"stil");
   f.TakeTyped();
   f.Tap(kEnter);
-  EXPECT_EQ(f.TakeTyped(), u"^v18 ^v17 L ^L");
+  EXPECT_EQ(f.TakeTyped(), u"L ^L");
 }
 
 TEST(KeystrokeHandlerTest, ARetypedWordKeepsTheCapitalsTheUserTyped) {
@@ -373,14 +363,14 @@ TEST(KeystrokeHandlerTest, ARetypedWordKeepsTheCapitalsTheUserTyped) {
   f.TakeTyped();
   f.Tap(kSpace);
   EXPECT_EQ(f.TakeTyped(),
-            u"^v18 ^v17 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 "
+            u"v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 "
             u"u+0218 ^u+0218 T ^T I ^I I ^I N ^N u+021B ^u+021B u+0103 ^u+0103 v32 ^v32");
   // A capital typed in an earlier word does not stay with its position.
   f.TypeAndRead("stiin");
   f.TakeTyped();
   f.Tap(kSpace);
   EXPECT_EQ(f.TakeTyped(),
-            u"^v18 ^v17 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 "
+            u"v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 "
             u"u+0219 ^u+0219 T ^T I ^I I ^I N ^N u+021B ^u+021B u+0103 ^u+0103 v32 ^v32");
 }
 

@@ -196,7 +196,7 @@ TEST(NextWordPredictionTest, TabTypesTheWordAndABlankWhateverTabSelectSaysAndThe
     f.TypeWordAndRead("united");
     f.TakeTyped();
     EXPECT_EQ(f.Tap(kTab), kSwallow);
-    EXPECT_EQ(f.TakeTyped(), u"^v18 ^v17 S ^S T ^T A ^A T ^T E ^E S ^S v32 ^v32");
+    EXPECT_EQ(f.TakeTyped(), u"S ^S T ^T A ^A T ^T E ^E S ^S v32 ^v32");
     EXPECT_EQ(f.popup.IsVisible(), 0);
     EXPECT_EQ(f.Word(), u"");
     EXPECT_EQ(TypingContext.previous, WordHash(u"states"));
@@ -221,7 +221,7 @@ TEST(NextWordPredictionTest, TabRightAfterTheOfferAppearedIsTheApplicationsAndUp
   EXPECT_EQ(f.popup.SelectedIndex(), 1);
   f.TakeTyped();
   EXPECT_EQ(f.Tap(kTab), kSwallow);
-  EXPECT_EQ(f.TakeTyped(), u"^v18 ^v17 K ^K I ^I N ^N G ^G D ^D O ^O M ^M v32 ^v32");
+  EXPECT_EQ(f.TakeTyped(), u"K ^K I ^I N ^N G ^G D ^D O ^O M ^M v32 ^v32");
 }
 
 TEST(NextWordPredictionTest, EnterAndSpacePassOnWithTheirOwnMeaningAndEscapeDismisses) {
@@ -284,7 +284,7 @@ TEST(NextWordPredictionTest, BackspaceRightAfterAnAcceptedWordTakesItBack) {
   ASSERT_EQ(f.Items(), (Items{u"of"}));  // the offer after "states" shows
   f.TakeTyped();
   EXPECT_EQ(f.Tap(kBackspace), kSwallow);
-  EXPECT_EQ(f.TakeTyped(), u"^v17 ^v18 ^v16 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8");
+  EXPECT_EQ(f.TakeTyped(), u"v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8 v8 ^v8");
   EXPECT_EQ(f.popup.IsVisible(), 0);
   EXPECT_EQ(TypingContext.previous, WordHash(u"united")) << "what is typed now follows united";
   EXPECT_EQ(TypingContext.recent.Age(WordHash(u"states")), -1);
@@ -300,7 +300,7 @@ TEST(NextWordPredictionTest, NumberKeysAcceptAnOfferedWordAndADigitBeyondTheItem
   EXPECT_TRUE(f.popup.Numbered());
   f.TakeTyped();
   EXPECT_EQ(f.Tap(KeyOf('3')), kSwallow);
-  EXPECT_EQ(f.TakeTyped(), u"^v18 ^v17 N ^N A ^A T ^T I ^I O ^O N ^N S ^S v32 ^v32");
+  EXPECT_EQ(f.TakeTyped(), u"N ^N A ^A T ^T I ^I O ^O N ^N S ^S v32 ^v32");
   EXPECT_EQ(TypingContext.previous, WordHash(u"nations"));
 
   f.TypeWordAndRead("united");

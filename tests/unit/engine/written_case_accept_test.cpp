@@ -53,8 +53,8 @@ class WrittenCaseAcceptTest : public ::testing::Test {
   }
 };
 
-// Alt and Ctrl released first, the blank after the word.
-const std::u16string kBefore = u"^v18 ^v17 ";
+// No modifier is held, so none is released first; the blank after the word.
+const std::u16string kBefore = u"";
 const std::u16string kBlank = u" v32 ^v32";
 const std::u16string kBack = u"v8 ^v8 ";
 

@@ -105,7 +105,9 @@ bool RulesSwallow(const KeyEvent& e, const Snapshot& before, uint32_t now, uint3
                   PropertiesBag& patterns, FakePlatform& os) {
   if (settings.GetInt(u"ApplicationEnabled", 1) == 0 || (e.flags & kLlkhfInjected) != 0) return false;
   const bool up = (e.flags & kLlkhfUp) != 0;
-  if (!up && before.undo && e.vkCode == 8) return true;
+  // With Ctrl, Alt or a Windows key held these keys are the application's.
+  const bool shortcut = os.IsKeyDown(17) || os.IsKeyDown(18) || os.IsKeyDown(91) || os.IsKeyDown(92);
+  if (!up && before.undo && e.vkCode == 8 && !shortcut) return true;
   int32_t ctrl = before.ctrl;
   int32_t space = before.space;
   if (e.vkCode == 17 || e.vkCode == 162) ctrl = up ? 0 : 1;
@@ -126,7 +128,7 @@ bool RulesSwallow(const KeyEvent& e, const Snapshot& before, uint32_t now, uint3
   if (e.vkCode == 38 || e.vkCode == 40 || e.vkCode == 27) return true;
   if (e.vkCode == 46 && os.IsKeyDown(16)) return true;  // Shift+Delete blocks the word
   const bool afterGuard = static_cast<int32_t>(now - shownTick) > settings.GetInt(u"PopupReadTime", 200);
-  if (!afterGuard) return false;
+  if (!afterGuard || shortcut) return false;
   return (e.vkCode == 13 && settings.GetInt(u"EnterSelect", 1) != 0) ||
          (e.vkCode == 32 && settings.GetInt(u"SpaceSelect", 1) != 0) ||
          (e.vkCode == 9 && settings.GetInt(u"TabSelect", 0) != 0);
