@@ -115,6 +115,14 @@ class Platform {
   // failure. Always zero-terminates within cap.
   virtual int KeyName(uint32_t scanCode, Char* out, int cap) = 0;
   virtual void KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) = 0;
+  // What the key gives in a layout other than this thread's (the target's):
+  // the one character its key gives without Shift (MapVirtualKeyExW; a
+  // letter as its capital), else, for a key that gives no character or a
+  // dead key, a name of several characters or nothing (returns 0). The
+  // same contract as KeyName otherwise.
+  virtual int KeyNameInLayout(uint32_t scanCode, uintptr_t /*layout*/, Char* out, int cap) {
+    return KeyName(scanCode, out, cap);
+  }
   virtual int16_t VkKeyScanEx(Char ch, uintptr_t layout) = 0;
   virtual int16_t VkKeyScan(Char ch) = 0;  // the calling thread's layout
   virtual uintptr_t ThreadKeyboardLayout() = 0;      // GetKeyboardLayout(0)

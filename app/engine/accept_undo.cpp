@@ -4,6 +4,7 @@
 #include "engine/current_word.h"
 #include "engine/held_modifiers.h"
 #include "engine/keyboard.h"
+#include "engine/target_layout.h"
 #include "engine/keystroke_handler.h"
 #include "engine/typing_context.h"
 
@@ -97,19 +98,19 @@ void UndoAccept() {
   const HeldModifiers held = NoteHeldModifiers(kVkBack, false);
   ReleaseHeld(held);
   for (int32_t i = 0; i < g_last.sent; ++i) Keyboard::KeyTap(kVkBack);
-  Keyboard& keyboard = GlobalKeyboard();
+  const uintptr_t layout = TargetLayout();
   const int32_t typed = StrLen(g_last.word);
   if (g_last.accepted[0] != 0) {
     // An accept kept the user's letters on screen, unless it typed the word
     // whole; then they come back too. The blank comes back after them.
-    if (g_last.retyped) keyboard.TypeChars(g_last.word);
-    if (g_last.blank) keyboard.TypeChar(u' ');
+    if (g_last.retyped) TypeCharsInLayout(g_last.word, layout);
+    if (g_last.blank) TypeCharInLayout(u' ', layout);
     LearnRejected(g_last.accepted);
     TakeBackAcceptedWord(g_last.accepted);
     if (g_last.blank) NoteWordEnded(g_last.word, true);
     if (g_last.nextWord) RestorePreviousWord(g_last.previous);
   } else {
-    for (int32_t i = 0; i < typed; ++i) keyboard.TypeChar(g_last.word[i]);
+    for (int32_t i = 0; i < typed; ++i) TypeCharInLayout(g_last.word[i], layout);
   }
   PressAgain(held);
   ClearWord();

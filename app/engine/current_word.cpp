@@ -3,6 +3,7 @@
 #include "common/platform.h"
 #include "engine/accept_undo.h"
 #include "engine/suggestions.h"
+#include "engine/target_layout.h"
 
 namespace ql {
 
@@ -21,8 +22,8 @@ static_assert(sizeof(kWordSeparators) / sizeof(kWordSeparators[0]) == 40);
 // never inside the keystroke hook that changed the word.
 void RepaintMainWindow() { Os().InvalidateMainWindow(false); }
 
-// Queries the key's name; 0 when the query fails.
-int QueryKeyName(uint32_t scanCode, Char* name) { return Os().KeyName(scanCode, name, 256); }
+// Queries the key's name in the target's layout; 0 when the query fails.
+int QueryKeyName(uint32_t scanCode, Char* name) { return Os().KeyNameInLayout(scanCode, TargetLayout(), name, 256); }
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 
 #include "common/platform.h"
 #include "engine/current_word.h"
+#include "engine/target_layout.h"
 
 namespace ql {
 
@@ -79,27 +80,31 @@ void Keyboard::KeyTap(uint8_t vk) {
   KeyUp(vk);
 }
 
-void Keyboard::TypeChar(Char ch) const {
+void Keyboard::TypeChar(Char ch) const { TypeCharInLayout(ch, layout_); }
+
+void Keyboard::TypeChars(const Char* text) const { TypeCharsInLayout(text, layout_); }
+
+void TypeCharInLayout(Char ch, uintptr_t layout) {
   if (IsSurrogate(ch)) return;  // half of a pair on its own types nothing
-  const int16_t scan = Os().VkKeyScanEx(ch, layout_);
+  const int16_t scan = Os().VkKeyScanEx(ch, layout);
   if (!TypedByItsKey(ch, scan)) {
     Os().SendUnicode(&ch, 1);
     return;
   }
   const bool shift = (scan & kShiftBit) != 0;
-  if (shift) KeyDown(kVkShift);
-  KeyTap(VirtualKeyOf(scan));
-  if (shift) KeyUp(kVkShift);
+  if (shift) Keyboard::KeyDown(kVkShift);
+  Keyboard::KeyTap(VirtualKeyOf(scan));
+  if (shift) Keyboard::KeyUp(kVkShift);
 }
 
-void Keyboard::TypeChars(const Char* text) const {
+void TypeCharsInLayout(const Char* text, uintptr_t layout) {
   for (const Char* p = text; *p != 0; ++p) {
     if (IsPairAt(p)) {
       Os().SendUnicode(p, 2);
       ++p;
       continue;
     }
-    TypeChar(*p);
+    TypeCharInLayout(*p, layout);
   }
 }
 
@@ -134,6 +139,7 @@ void ErasePattern() {
 }
 
 void TypeText(const Char* text) {
+  const uintptr_t layout = TargetLayout();
   for (const Char* p = text; *p != 0; ++p) {
     if (*p == u'\r') continue;
     if (*p == u'\n') {
@@ -148,20 +154,7 @@ void TypeText(const Char* text) {
       ++p;
       continue;
     }
-    if (IsSurrogate(*p)) continue;  // half of a pair on its own
-    const int16_t scan = Os().VkKeyScan(*p);
-    if (!TypedByItsKey(*p, scan)) {
-      Os().SendUnicode(p, 1);
-      continue;
-    }
-    const uint8_t vk = VirtualKeyOf(scan);
-    if ((scan & kShiftBit) != 0) {
-      Keyboard::KeyDown(kVkShift);
-      Keyboard::KeyTap(vk);
-      Keyboard::KeyUp(kVkShift);
-    } else {
-      Keyboard::KeyTap(vk);
-    }
+    TypeCharInLayout(*p, layout);
   }
 }
 

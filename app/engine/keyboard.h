@@ -81,8 +81,12 @@ bool IsLayoutInstalled(int32_t primaryLanguage);
 // Sends one Backspace per character of the current word (the caller has
 // released the modifiers the user holds).
 void ErasePattern();
-// Types a text through the calling thread's layout as TypeChars does:
-// carriage returns are skipped and a line feed is one plain Enter.
+// Types a text through the target's layout (TargetLayout) as TypeChars
+// does: carriage returns are skipped and a line feed is one plain Enter.
 void TypeText(const Char* text);
+// TypeChar and TypeChars through a given layout: the target's, for what
+// is typed into it.
+void TypeCharInLayout(Char ch, uintptr_t layout);
+void TypeCharsInLayout(const Char* text, uintptr_t layout);
 
 }  // namespace ql

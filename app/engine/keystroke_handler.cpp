@@ -13,6 +13,7 @@
 #include "engine/hook_watchdog.h"
 #include "engine/keyboard.h"
 #include "engine/suggestions.h"
+#include "engine/target_layout.h"
 #include "engine/typing_context.h"
 #include "engine/typing_guard.h"
 #include "engine/word_blocking.h"
@@ -106,14 +107,14 @@ bool TypedInCapitals(int32_t typed) {
 // without its diacritics): they are erased and the word is typed whole, as
 // written, with a capital wherever the user typed one, or in capitals
 // throughout.
-void RetypeWord(const Keyboard& keyboard, const Char* slot, int32_t typed, bool capitals) {
+void RetypeWord(const Char* slot, int32_t typed, bool capitals) {
   for (int32_t k = 0; k < typed; ++k) Keyboard::KeyTap(kVkBack);
   Char word[kWordUnits];
   StrCopy(word, kWordUnits, slot);
   for (int32_t k = 0; word[k] != 0 && (capitals || k < typed); ++k) {
     if (capitals || (TypedCapitals >> k & 1) != 0) word[k] = CapitalOf(word[k]);
   }
-  keyboard.TypeChars(word);
+  TypeCharsInLayout(word, TargetLayout());
 }
 
 // Whether the word begins with what the user sees typed, where a capital the
@@ -160,7 +161,7 @@ KeyOutcome AcceptItem(int32_t i, uint32_t vk) {
   // Ctrl, Alt and the Windows keys this key is no accept: Shift is left).
   const HeldModifiers held = NoteHeldModifiers(vk, false);
   ReleaseHeld(held);
-  Keyboard& keyboard = GlobalKeyboard();
+  const uintptr_t layout = TargetLayout();
   bool retyped = false;
   if (writtenCase) {
     // The typed letters stay when the word begins with them ("Zei" for
@@ -171,20 +172,20 @@ KeyOutcome AcceptItem(int32_t i, uint32_t vk) {
       Char rest[kWordUnits];
       StrCopy(rest, kWordUnits, slot + n);
       for (int32_t k = 0; capitals && rest[k] != 0; ++k) rest[k] = CapitalOf(rest[k]);
-      keyboard.TypeChars(rest);
+      TypeCharsInLayout(rest, layout);
     } else {
-      RetypeWord(keyboard, slot, n, capitals);
+      RetypeWord(slot, n, capitals);
       retyped = true;
     }
   } else if (n <= StrLen(slot)) {
     if (StartsWith(slot, CurrentWord.text)) {
-      keyboard.TypeChars(slot + n);
+      TypeCharsInLayout(slot + n, layout);
     } else {
-      RetypeWord(keyboard, slot, n, false);
+      RetypeWord(slot, n, false);
       retyped = true;
     }
   }
-  if (vk == kVkSpace) keyboard.TypeChar(u' ');
+  if (vk == kVkSpace) TypeCharInLayout(u' ', layout);
   PressAgain(held);
   ResetWord();
   RememberAccept(typed, slot, vk == kVkSpace, retyped);
@@ -230,9 +231,9 @@ KeyOutcome AcceptNextWord(int32_t i, uint32_t vk) {
   // Released so that the typed letters are not taken as shortcuts.
   const HeldModifiers held = NoteHeldModifiers(vk, false);
   ReleaseHeld(held);
-  Keyboard& keyboard = GlobalKeyboard();
-  keyboard.TypeChars(slot);
-  keyboard.TypeChar(u' ');
+  const uintptr_t layout = TargetLayout();
+  TypeCharsInLayout(slot, layout);
+  TypeCharInLayout(u' ', layout);
   PressAgain(held);
   EndPrediction();
   RememberNextWord(slot);
@@ -327,6 +328,9 @@ KeyOutcome DecideKeyEvent(const KeyEvent& event) {
   // A window that came forward since the last key ends the word typed for
   // the old one before this key counts.
   NoteForegroundWindow(Os().ForegroundWindowHandle());
+  // A word begins in the layout the window has now (the user may have
+  // switched it since the last word); the layout holds for the whole word.
+  if ((event.flags & kLlkhfUp) == 0 && CurrentWord.length == 0 && !HasAcceptToUndo()) RefreshTargetLayout();
   // With "FollowKeyboardLanguage" a new layout asks for its dictionary.
   FollowKeyboardLanguage();
 

@@ -116,6 +116,18 @@ int FakePlatform::KeyName(uint32_t scanCode, Char* out, int cap) {
   return StrCopy(out, cap, it->second.c_str());
 }
 
+int FakePlatform::KeyNameInLayout(uint32_t scanCode, uintptr_t layout, Char* out, int cap) {
+  auto table = keyNamesByLayout.find(layout);
+  if (table == keyNamesByLayout.end()) return KeyName(scanCode, out, cap);
+  ++keyNameQueries;
+  auto it = table->second.find(scanCode);
+  if (it == table->second.end() || cap <= 0) {
+    if (cap > 0) out[0] = 0;
+    return 0;
+  }
+  return StrCopy(out, cap, it->second.c_str());
+}
+
 void FakePlatform::KeybdEvent(uint8_t vk, uint8_t, uint32_t flags) {
   keyEvents.push_back({vk, flags});
   SetKeyDown(vk, (flags & kKeyEventKeyUp) == 0);

@@ -44,6 +44,8 @@ class FakePlatform : public Platform {
 
   // --- what tests set up ---
   std::map<uint32_t, std::u16string> keyNames;  // scan code -> name; absent: query fails
+  // Names in other layouts; a layout absent here answers from keyNames.
+  std::map<uintptr_t, std::map<uint32_t, std::u16string>> keyNamesByLayout;
   // Character -> VkKeyScan result for the US layout; absent: -1.
   std::map<Char, int16_t> vkScan;
   // Per-layout VkKeyScanEx answers; a layout absent here answers from vkScan.
@@ -144,6 +146,7 @@ class FakePlatform : public Platform {
 
   // --- Platform ---
   int KeyName(uint32_t scanCode, Char* out, int cap) override;
+  int KeyNameInLayout(uint32_t scanCode, uintptr_t layout, Char* out, int cap) override;
   void KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) override;
   int16_t VkKeyScanEx(Char ch, uintptr_t layout) override;
   int16_t VkKeyScan(Char ch) override;

@@ -79,6 +79,29 @@ int Win32Platform::KeyName(uint32_t scanCode, Char* out, int cap) {
   return length > 0 ? StrLen(out) : 0;
 }
 
+int Win32Platform::KeyNameInLayout(uint32_t scanCode, uintptr_t layout, Char* out, int cap) {
+  if (cap <= 0) return 0;
+  // GetKeyNameTextW knows only this thread's layout. MapVirtualKeyExW reads
+  // another's without touching any keyboard state (ToUnicodeEx would take a
+  // dead key pressed in the target and spoil the target's next character).
+  const HKL hkl = reinterpret_cast<HKL>(layout);
+  const UINT vk = MapVirtualKeyExW(scanCode & 0xFF, MAPVK_VSC_TO_VK_EX, hkl);
+  const UINT ch = vk != 0 ? MapVirtualKeyExW(vk, MAPVK_VK_TO_CHAR, hkl) : 0;
+  constexpr UINT kDeadKey = 0x80000000u;
+  if (ch >= 0x20 && ch <= 0xFFFF && (ch & kDeadKey) == 0 && cap >= 2) {
+    out[0] = static_cast<Char>(ch);
+    out[1] = 0;
+    return 1;
+  }
+  if ((ch & kDeadKey) != 0) {
+    out[0] = 0;
+    return 0;
+  }
+  // No character (Enter, the arrows, the keypad without Num Lock): the
+  // names of several characters are the same in every layout's sense.
+  return KeyName(scanCode, out, cap);
+}
+
 void Win32Platform::KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) { keybd_event(vk, scan, flags, 0); }
 
 int16_t Win32Platform::VkKeyScanEx(Char ch, uintptr_t layout) {

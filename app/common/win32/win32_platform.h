@@ -15,6 +15,7 @@ class Win32Platform : public Platform {
 
   int KeyName(uint32_t scanCode, Char* out, int cap) override;
   void KeybdEvent(uint8_t vk, uint8_t scan, uint32_t flags) override;
+  int KeyNameInLayout(uint32_t scanCode, uintptr_t layout, Char* out, int cap) override;
   int16_t VkKeyScanEx(Char ch, uintptr_t layout) override;
   int16_t VkKeyScan(Char ch) override;
   uintptr_t ThreadKeyboardLayout() override;

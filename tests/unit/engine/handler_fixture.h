@@ -17,6 +17,7 @@
 #include "engine/keyboard.h"
 #include "engine/keystroke_handler.h"
 #include "engine/suggestions.h"
+#include "engine/target_layout.h"
 #include "engine/typing_context.h"
 #include "engine/typing_guard.h"
 #include "popup/smart_popup.h"
@@ -141,6 +142,7 @@ class HandlerFixture {
     SpaceDown = 0;
     ForgetForegroundFacts();
     ForgetHeldModifiers();
+    RefreshTargetLayout();
     Watchdog().Start(os.now);
   }
   ~HandlerFixture() {
