@@ -230,6 +230,12 @@ class Platform {
     *level = 0;
     return false;
   }
+  // When a process started (its creation time, as the system counts it):
+  // with the process id it names one process, as ids are used again.
+  virtual bool ProcessCreationTime(uint32_t /*processId*/, uint64_t* time) {
+    *time = 0;
+    return false;
+  }
   virtual bool OwnIntegrityLevel(uint32_t* level) {
     *level = 0;
     return false;

@@ -1,5 +1,8 @@
 #include "engine/hook_watchdog.h"
 
+#include "engine/current_word.h"
+#include "engine/typing_guard.h"
+
 namespace ql {
 
 namespace {
@@ -14,7 +17,8 @@ ReinstallHooksFn g_reinstall = nullptr;
 void RunCheck() {
   HookWatchdog& dog = Watchdog();
   Platform& os = Os();
-  switch (dog.Check(os.TickCount(), os.LastInputTick())) {
+  const bool markerCanArrive = os.ForegroundWindowHandle() != 0 && !ForegroundElevated();
+  switch (dog.Check(os.TickCount(), os.LastInputTick(), markerCanArrive)) {
     case WatchdogAction::kNothing:
       break;
     case WatchdogAction::kSendMarker:
@@ -24,6 +28,8 @@ void RunCheck() {
     case WatchdogAction::kReinstall: {
       const bool ok = g_reinstall != nullptr && g_reinstall();
       dog.Reinstalled(ok, os.LocalClockTime());
+      // Keys typed while the hook was dead never reached the word.
+      if (ok) ResetWord();
       break;
     }
   }
@@ -52,7 +58,11 @@ void HookWatchdog::MarkerSeen(uint32_t eventTick) {
   ++markersSeen_;
 }
 
-WatchdogAction HookWatchdog::Check(uint32_t now, uint32_t lastInputTick) {
+WatchdogAction HookWatchdog::Check(uint32_t now, uint32_t lastInputTick, bool markerCanArrive) {
+  if (awaiting_ && !seen_ && !markerCanArrive) {
+    awaiting_ = false;  // the foreground changed under the marker: it proves nothing
+    return WatchdogAction::kNothing;
+  }
   if (awaiting_) {
     if (seen_) {
       awaiting_ = false;  // alive
@@ -67,6 +77,7 @@ WatchdogAction HookWatchdog::Check(uint32_t now, uint32_t lastInputTick) {
       return WatchdogAction::kReinstall;
     }
   }
+  if (!markerCanArrive) return WatchdogAction::kNothing;
   if (wake_) {
     wake_ = false;
     return WatchdogAction::kSendMarker;
@@ -115,6 +126,7 @@ void StopHookWatchdog() {
 }
 
 void WakeHookWatchdog() {
+  ResetWord();
   Watchdog().Wake();
   if (g_timer != 0) RunCheck();
 }

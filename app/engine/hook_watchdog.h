@@ -39,8 +39,13 @@ class HookWatchdog {
   void MarkerSeen(uint32_t eventTick);
   // A resume or an unlock: the next check sends a marker whatever the times.
   void Wake() { wake_ = true; }
-  // The periodic check.
-  WatchdogAction Check(uint32_t now, uint32_t lastInputTick);
+  // The periodic check. markerCanArrive is false while the marker could not
+  // reach the hook however alive it is: an elevated window in front (UIPI
+  // drops the injected key, and SendInput does not say so) or no window in
+  // front at all. Then no marker is sent (a wake waits for the next check
+  // that may send one), and a marker sent just before proves nothing: no
+  // re-install, which would map the hook library into every program again.
+  WatchdogAction Check(uint32_t now, uint32_t lastInputTick, bool markerCanArrive = true);
   // Called just before the marker is injected: a hook on this thread may
   // see it from inside the injecting call (Wine does so).
   void MarkerSending(uint32_t now);
@@ -81,7 +86,8 @@ using ReinstallHooksFn = bool (*)();
 void StartHookWatchdog(ReinstallHooksFn reinstall);
 void StopHookWatchdog();
 // After WM_POWERBROADCAST (resume) and WM_WTSSESSION_CHANGE (unlock,
-// connect): checks at once.
+// connect): the word being typed is forgotten (keys went by unseen) and the
+// hook is checked at once. A real re-install forgets the word too.
 void WakeHookWatchdog();
 
 }  // namespace ql

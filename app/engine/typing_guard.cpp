@@ -23,8 +23,11 @@ struct ForegroundFacts {
   Answer elevated = Answer::kUnknown;
 };
 
+// Keyed by the process id and the process's creation time: Windows gives a
+// freed id to a new process, which may well be an ordinary one.
 struct ProcessLevel {
   uint32_t processId = 0;
+  uint64_t created = 0;
   bool higher = false;
 };
 
@@ -63,13 +66,21 @@ bool IsHigherProcess(uint32_t processId) {
     g_ownLevelKnown = Os().OwnIntegrityLevel(&g_ownLevel) ? Answer::kYes : Answer::kNo;
   }
   if (g_ownLevelKnown == Answer::kNo) return false;
-  for (const ProcessLevel& p : g_levels) {
-    if (p.processId == processId) return p.higher;
+  uint64_t created = 0;
+  const bool timed = Os().ProcessCreationTime(processId, &created);
+  if (timed) {
+    for (const ProcessLevel& p : g_levels) {
+      if (p.processId == processId && p.created == created) return p.higher;
+    }
   }
   uint32_t level = 0;
   const bool higher = !Os().ProcessIntegrityLevel(processId, &level) || level > g_ownLevel;
-  g_levels[g_nextLevel] = ProcessLevel{processId, higher};
-  g_nextLevel = (g_nextLevel + 1) % kProcessSlots;
+  // A process whose start cannot be told is not kept: only the foreground
+  // window's own facts hold its answer.
+  if (timed) {
+    g_levels[g_nextLevel] = ProcessLevel{processId, created, higher};
+    g_nextLevel = (g_nextLevel + 1) % kProcessSlots;
+  }
   return higher;
 }
 
@@ -119,6 +130,11 @@ bool RefreshTypingGuard() {
 }
 
 bool TypingGuarded() { return g_guarded; }
+
+bool ForegroundElevated() {
+  FollowForeground();
+  return ForegroundIsHigher();
+}
 
 void SetAccessiblePasswordFocus(uintptr_t focusWindow, bool isPassword) {
   g_accessibleFocus = isPassword ? focusWindow : 0;

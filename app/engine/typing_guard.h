@@ -34,6 +34,10 @@ void SetAccessiblePasswordFocus(uintptr_t focusWindow, bool isPassword);
 // it costs two window-manager reads while the foreground stays.
 void CheckForegroundGuard();
 
+// Whether the foreground window belongs to a process of a higher integrity
+// level than this one's (cached per foreground window, as for the guard).
+bool ForegroundElevated();
+
 // The process filter's name of the foreground process, looked up once per
 // foreground window (its handle and process id), never per key.
 bool ForegroundProcessNameCached(Char* out, int cap);

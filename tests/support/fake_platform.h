@@ -105,6 +105,11 @@ class FakePlatform : public Platform {
   std::map<uintptr_t, std::u16string> windowClasses{{0x10020, u"Edit"}};
   std::map<uint32_t, std::u16string> processNames;
   std::map<uint32_t, uint32_t> integrityLevels{{4242, 0x2000}};  // absent: the query fails
+  // Creation times by process id; absent: kDefaultCreationTime. A process
+  // listed in creationTimeFails cannot be opened for it.
+  static constexpr uint64_t kDefaultCreationTime = 0x01DB000000000000;
+  std::map<uint32_t, uint64_t> creationTimes;
+  std::map<uint32_t, bool> creationTimeFails;
   bool ownIntegrityKnown = true;
   uint32_t ownIntegrity = 0x2000;
   uint32_t ownProcessId = 1000;
@@ -191,6 +196,13 @@ class FakePlatform : public Platform {
   int WindowClassName(uintptr_t window, Char* out, int cap) override;
   bool ProcessImageName(uint32_t processId, Char* out, int cap) override;
   bool ProcessIntegrityLevel(uint32_t processId, uint32_t* level) override;
+  bool ProcessCreationTime(uint32_t processId, uint64_t* time) override {
+    *time = 0;
+    if (creationTimeFails.count(processId) != 0) return false;
+    auto it = creationTimes.find(processId);
+    *time = it == creationTimes.end() ? kDefaultCreationTime : it->second;
+    return true;
+  }
   bool OwnIntegrityLevel(uint32_t* level) override {
     *level = ownIntegrityKnown ? ownIntegrity : 0;
     return ownIntegrityKnown;

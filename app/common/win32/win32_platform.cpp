@@ -380,6 +380,17 @@ bool Win32Platform::ProcessIntegrityLevel(uint32_t processId, uint32_t* level) {
   return found;
 }
 
+bool Win32Platform::ProcessCreationTime(uint32_t processId, uint64_t* time) {
+  *time = 0;
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (process == nullptr) return false;
+  FILETIME created{}, exited{}, kernel{}, user{};
+  const bool found = GetProcessTimes(process, &created, &exited, &kernel, &user) != 0;
+  CloseHandle(process);
+  if (found) *time = (uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime;
+  return found;
+}
+
 bool Win32Platform::OwnIntegrityLevel(uint32_t* level) {
   *level = 0;
   return TokenIntegrity(GetCurrentProcess(), level);

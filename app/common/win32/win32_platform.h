@@ -61,6 +61,7 @@ class Win32Platform : public Platform {
   int WindowClassName(uintptr_t window, Char* out, int cap) override;
   bool ProcessImageName(uint32_t processId, Char* out, int cap) override;
   bool ProcessIntegrityLevel(uint32_t processId, uint32_t* level) override;
+  bool ProcessCreationTime(uint32_t processId, uint64_t* time) override;
   bool OwnIntegrityLevel(uint32_t* level) override;
   uint32_t OwnProcessId() override;
   uint32_t LastInputTick() override;

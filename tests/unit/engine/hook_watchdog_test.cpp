@@ -105,6 +105,20 @@ TEST(HookWatchdogDecisions, AMarkerTheSystemRefusedIsNotWaitedFor) {
   EXPECT_EQ(dog.ReinstallCount(), 0);
 }
 
+TEST(HookWatchdogDecisions, NoMarkerGoesWhileItCouldNotArriveAndAMarkerCutOffByThatProvesNothing) {
+  HookWatchdog dog;
+  dog.Start(100);
+  dog.Wake();
+  EXPECT_EQ(dog.Check(200, 5000, false), A::kNothing);
+  EXPECT_EQ(dog.Check(2200, 5000, false), A::kNothing);
+  EXPECT_EQ(dog.Check(4200, 5000, true), A::kSendMarker) << "the wake waited";
+  dog.MarkerSending(4200);
+  // An elevated window came forward before the marker arrived.
+  EXPECT_EQ(dog.Check(6200, 5000, false), A::kNothing);
+  EXPECT_FALSE(dog.AwaitingMarker());
+  EXPECT_EQ(dog.ReinstallCount(), 0);
+}
+
 int g_reinstalls = 0;
 bool g_reinstallWorks = true;
 bool CountReinstall() {
@@ -205,6 +219,58 @@ TEST_F(WatchdogLoop, EveryKeyTheHookSeesCountsAsSeenInput) {
     f.os.Advance(HookWatchdog::kCheckEveryMs);
     EXPECT_EQ(f.os.markersSent, hookSawIt ? 0 : 1);
   }
+}
+
+// An elevated window in front, or none: the marker cannot reach the hook
+// (and SendInput would not say so), so none is sent and nothing re-installed,
+// however much input the hook does not see.
+TEST_F(WatchdogLoop, NoMarkerWhileAnElevatedWindowOrNoWindowIsInFront) {
+  for (bool elevated : {true, false}) {
+    SCOPED_TRACE(elevated ? "elevated" : "no foreground");
+    StartHookWatchdog(CountReinstall);
+    f.os.markersSent = 0;
+    g_reinstalls = 0;
+    if (elevated) {
+      f.os.foregroundWindow = 0x20010;
+      f.os.foregroundProcessId = 777;
+      f.os.integrityLevels[777] = 0x3000;
+    } else {
+      f.os.foregroundWindow = 0;
+      f.os.foregroundProcessId = 0;
+    }
+    WakeHookWatchdog();
+    for (int i = 0; i < 10; ++i) {
+      f.os.lastInputTick = f.os.now + 1500;  // typed into that window
+      f.os.Advance(HookWatchdog::kCheckEveryMs);
+    }
+    EXPECT_EQ(f.os.markersSent, 0);
+    EXPECT_EQ(g_reinstalls, 0);
+    // Back to an ordinary window: the waiting wake sends its marker.
+    f.os.foregroundWindow = 0x30010;
+    f.os.foregroundProcessId = 4242;
+    f.os.Advance(HookWatchdog::kCheckEveryMs);
+    EXPECT_EQ(f.os.markersSent, 1);
+    DeliverMarker();
+  }
+}
+
+// Keys typed while the hook was dead, or while the system slept or was
+// locked, never reached the word: it starts afresh.
+TEST_F(WatchdogLoop, ARealReinstallAndAWakeForgetTheWord) {
+  f.Type("th");
+  ASSERT_EQ(f.Word(), u"th");
+  g_reinstallWorks = false;
+  f.os.lastInputTick = f.os.now + 1500;
+  f.os.Advance(2 * HookWatchdog::kCheckEveryMs);
+  ASSERT_EQ(g_reinstalls, 1);
+  EXPECT_EQ(f.Word(), u"th") << "nothing was re-installed";
+  g_reinstallWorks = true;
+  f.os.Advance(2 * HookWatchdog::kCheckEveryMs);
+  ASSERT_EQ(Watchdog().ReinstallCount(), 1);
+  EXPECT_EQ(f.Word(), u"");
+  f.Type("th");
+  WakeHookWatchdog();
+  EXPECT_EQ(f.Word(), u"");
 }
 
 }  // namespace

@@ -277,6 +277,37 @@ TEST(TypingGuardTest, ForegroundLookupsRunOncePerWindowAndIntegrityOncePerProces
   EXPECT_FALSE(IsSuggestionAllowed()) << "the process filter saw the old name";
 }
 
+// Windows gives a freed process id to a new process: an elevated
+// PowerShell's id, reused by an ordinary program, leaves that program alone
+// no longer. A process whose start cannot be read is asked every time its
+// window comes forward.
+TEST(TypingGuardTest, TheElevationCacheTellsAProcessIdUsedAgainByItsStart) {
+  HandlerFixture f;
+  ForegroundElevated(f.os);
+  f.os.creationTimes[777] = 1000;
+  f.Type("th");
+  EXPECT_EQ(f.Word(), u"");
+  // The elevated process ends; an ordinary one gets its id and a window.
+  f.os.foregroundWindow = 0x20020;
+  f.os.creationTimes[777] = 2000;
+  f.os.integrityLevels[777] = 0x2000;
+  f.Type("th");
+  EXPECT_EQ(f.Word(), u"th");
+  EXPECT_EQ(f.os.integrityLookups, 2);
+  // Another window of that same process: its level is known.
+  f.os.foregroundWindow = 0x20030;
+  f.Type("e");
+  EXPECT_EQ(f.Word(), u"e");
+  EXPECT_EQ(f.os.integrityLookups, 2);
+  // Without a creation time nothing is kept for the process.
+  f.os.creationTimeFails[777] = true;
+  f.os.foregroundWindow = 0x20040;
+  f.Type("e");
+  f.os.foregroundWindow = 0x20050;
+  f.Type("e");
+  EXPECT_EQ(f.os.integrityLookups, 4);
+}
+
 TEST(TypingGuardTest, InjectedKeysAreNeverLookedAt) {
   HandlerFixture f;
   for (char c : std::string("the")) f.Send(KeyOf(c), kLlkhfInjected);

@@ -55,9 +55,13 @@ class HookReinstall : public ::testing::Test {
  protected:
   void SetUp() override {
     g_passed.clear();
-    window_ = CreateWindowExW(0, L"STATIC", L"hook reinstall", WS_OVERLAPPED, 0, 0, 10, 10, nullptr, nullptr,
-                              GetModuleHandleW(nullptr), nullptr);
+    // Shown and in front: with no window in front the watchdog sends no
+    // marker (it could not tell a blocked one from a dead hook).
+    window_ = CreateWindowExW(0, L"STATIC", L"hook reinstall", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 100,
+                              nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
     ASSERT_NE(window_, nullptr);
+    SetForegroundWindow(window_);
+    ASSERT_TRUE(PumpUntil([] { return GetForegroundWindow() != nullptr; })) << "no window in front";
     MainWindow = window_;
     observer_ = SetWindowsHookExW(WH_KEYBOARD_LL, Observer, GetModuleHandleW(nullptr), 0);
     ASSERT_NE(observer_, nullptr);
