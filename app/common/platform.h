@@ -198,8 +198,10 @@ class Platform {
   // (Defaults for platforms that have neither: no request is ever answered.)
   // Hands a lookup of the foreground window's caret to the locator's own
   // thread and returns at once; the answer arrives later through
-  // OnCaretAnswer on the main thread, carrying this sequence number.
-  virtual void RequestCaretLocation(uint32_t /*sequence*/) {}
+  // OnCaretAnswer on the main thread, carrying this sequence number. With
+  // askPassword the lookup also asks whether the focused element is a
+  // password field.
+  virtual void RequestCaretLocation(uint32_t /*sequence*/, bool /*askPassword*/) {}
   // Dots per inch of the monitor holding (or nearest to) a point, and of
   // the foreground window's monitor; 96 where the system cannot tell.
   virtual uint32_t DpiNearPoint(int32_t /*x*/, int32_t /*y*/) { return 96; }

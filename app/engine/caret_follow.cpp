@@ -36,7 +36,7 @@ void OnCaretFollowTimer() {
 void RequestCaret() {
   ++CaretRequestSequence;
   if (CaretRequestSequence == 0) ++CaretRequestSequence;  // 0 means "no answer"
-  Os().RequestCaretLocation(CaretRequestSequence);
+  Os().RequestCaretLocation(CaretRequestSequence, TakePasswordQuestion());
 }
 
 void StopCaretFollow() {
@@ -69,8 +69,9 @@ void OnCaretAnswer(const CaretAnswer& answer) {
   // (its accessible state, UI Automation's IsPassword). The guard ties that
   // to the control that has the focus now, when the answer is about the
   // window still in front; a password field hides the popup at once.
+  // Only a lookup that asked says anything about it.
   Platform& os = Os();
-  if (answer.window != 0 && answer.window == os.ForegroundWindowOwner().window) {
+  if (answer.passwordAsked && answer.window != 0 && answer.window == os.ForegroundWindowOwner().window) {
     SetAccessiblePasswordFocus(os.FocusedControlOfForeground().window, answer.password);
   }
 }

@@ -347,6 +347,7 @@ KeyOutcome DecideKeyEvent(const KeyEvent& event) {
   // like every key.
   if (RefreshTypingGuard()) {
     if (!up) ForgetAccept();
+    if (!up) RecheckAccessiblePassword();
     return KeyOutcome::kPassOn;
   }
 

@@ -1,6 +1,7 @@
 #include "engine/typing_guard.h"
 
 #include "common/platform.h"
+#include "engine/caret_follow.h"
 #include "engine/current_word.h"
 
 namespace ql {
@@ -41,6 +42,8 @@ bool g_focusIsEdit = false;
 uintptr_t g_accessibleFocus = 0;
 bool g_accessiblePassword = false;
 bool g_guarded = false;
+bool g_passwordQuestion = true;
+uint32_t g_lastPasswordQuestion = 0;
 
 // Only the units A-Z fold, as everywhere else.
 bool StartsWithFolded(const Char* text, const Char* lowerPrefix) {
@@ -56,6 +59,7 @@ void FollowForeground() {
   g_foreground = ForegroundFacts{};
   g_foreground.window = owner.window;
   g_foreground.processId = owner.processId;
+  g_passwordQuestion = true;
 }
 
 // A process that cannot be opened, or whose level cannot be read, counts as
@@ -106,6 +110,7 @@ bool FocusIsPassword() {
     // field, and nothing is typed into it anyway.
     Os().WindowClassName(focus.window, className, kClassUnits);
     g_focusWindow = focus.window;
+    g_passwordQuestion = true;
     g_focusIsEdit = IsPasswordControl(kEsPassword, className);
   }
   if (g_accessiblePassword) return true;
@@ -130,6 +135,32 @@ bool RefreshTypingGuard() {
 }
 
 bool TypingGuarded() { return g_guarded; }
+
+void OnFocusMovedInForeground() {
+  g_accessibleFocus = 0;
+  g_accessiblePassword = false;
+  g_passwordQuestion = true;
+  RefreshTypingGuard();  // lifts a guard that only that answer held
+  RequestCaret();
+}
+
+bool TakePasswordQuestion() {
+  if (!g_passwordQuestion) return false;
+  g_passwordQuestion = false;
+  g_lastPasswordQuestion = Os().TickCount();
+  return true;
+}
+
+void RecheckAccessiblePassword() {
+  if (!g_guarded || !g_accessiblePassword || ForegroundIsHigher()) return;
+  const FocusedControl focus = Os().FocusedControlOfForeground();
+  if (g_focusIsEdit && (focus.style & kEsPassword) != 0) return;  // the style guards too
+  if (static_cast<int32_t>(Os().TickCount() - g_lastPasswordQuestion) < static_cast<int32_t>(kPasswordRecheckMs)) {
+    return;
+  }
+  g_passwordQuestion = true;
+  RequestCaret();
+}
 
 bool ForegroundElevated() {
   FollowForeground();
@@ -172,6 +203,8 @@ void ForgetForegroundFacts() {
   g_accessibleFocus = 0;
   g_accessiblePassword = false;
   g_guarded = false;
+  g_passwordQuestion = true;
+  g_lastPasswordQuestion = 0;
 }
 
 }  // namespace ql

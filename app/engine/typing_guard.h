@@ -27,6 +27,22 @@ bool TypingGuarded();
 // meant for answers the worker posted.
 void SetAccessiblePasswordFocus(uintptr_t focusWindow, bool isPassword);
 
+// The focus moved inside the foreground process (EVENT_OBJECT_FOCUS for that
+// process only): browsers, Electron, WPF and WinUI applications keep every
+// field in one window, so the accessible answer, which belongs to a window,
+// is dropped and asked again at once.
+void OnFocusMovedInForeground();
+
+// Whether the next caret lookup is to ask for the password answer: after a
+// change of foreground or focus window, a focus event, and (at most every
+// kPasswordRecheckMs, on key-downs) while only an accessible answer guards.
+// Taking it clears it.
+bool TakePasswordQuestion();
+inline constexpr uint32_t kPasswordRecheckMs = 250;
+// On each key-down while guarded: asks again when only the accessible
+// answer guards and the last question is kPasswordRecheckMs old.
+void RecheckAccessiblePassword();
+
 // Looks at the foreground now and, when another window has it, refreshes
 // the guard: an elevated window that takes the foreground hides the popup
 // although none of its keys reach the hook. For foreground-change notices

@@ -78,7 +78,7 @@ void CaretLocator::Forget(uintptr_t window) {
   }
 }
 
-CaretAnswer CaretLocator::Locate(uintptr_t window, uint32_t sequence) {
+CaretAnswer CaretLocator::Locate(uintptr_t window, uint32_t sequence, bool askPassword) {
   ++lookups_;
   const uint64_t start = sources_.Microseconds();
   CaretAnswer answer;
@@ -86,6 +86,8 @@ CaretAnswer CaretLocator::Locate(uintptr_t window, uint32_t sequence) {
   answer.window = window;
   sources_.BeginLookup(window);
 
+  const bool answers = sources_.FocusWindowAnswers();
+  answer.focusAnswered = answers;
   const CaretSource remembered = RememberedSource(window);
   CaretSource order[kCaretSourceCount];
   int32_t n = 0;
@@ -97,6 +99,7 @@ CaretAnswer CaretLocator::Locate(uintptr_t window, uint32_t sequence) {
 
   bool found = false;
   for (int32_t i = 0; i < n && !found; ++i) {
+    if (!answers && (order[i] == CaretSource::kAccessibility || order[i] == CaretSource::kUiAutomation)) continue;
     Rect r{};
     const uint64_t before = sources_.Microseconds();
     const bool answered = Ask(order[i], &r);
@@ -112,11 +115,25 @@ CaretAnswer CaretLocator::Locate(uintptr_t window, uint32_t sequence) {
   } else {
     Forget(window);
   }
-  answer.password = sources_.IsPasswordField();
+  if (askPassword && answers) {
+    answer.password = sources_.IsPasswordField();
+    answer.passwordAsked = true;
+  }
   if (found) answer.dpi = sources_.DpiNearPoint(answer.rect.left, answer.rect.bottom - 1);
   sources_.EndLookup();
   answer.micros = static_cast<uint32_t>(sources_.Microseconds() - start);
   return answer;
+}
+
+Rect CaretToPhysical(const Rect& client, int32_t originX, int32_t originY, uint32_t windowDpi, uint32_t monitorDpi) {
+  if (windowDpi == 0 || monitorDpi == 0 || windowDpi == monitorDpi) {
+    return Rect{originX + client.left, originY + client.top, originX + client.right, originY + client.bottom};
+  }
+  auto scale = [windowDpi, monitorDpi](int32_t v) {
+    return static_cast<int32_t>(static_cast<int64_t>(v) * monitorDpi / windowDpi);
+  };
+  return Rect{originX + scale(client.left), originY + scale(client.top), originX + scale(client.right),
+              originY + scale(client.bottom)};
 }
 
 namespace {

@@ -32,6 +32,8 @@ struct CaretAnswer {
   // below its bottom-left corner.
   Rect rect{};
   bool password = false;    // the focused element is a password field
+  bool passwordAsked = false;  // the lookup asked it (else password says nothing)
+  bool focusAnswered = true;   // the focus window answered the probe
   uint32_t micros = 0;      // how long the lookup took
   // How long each source asked took, by CaretSource (the first four); 0
   // for a source not asked.
@@ -52,6 +54,11 @@ class CaretSources {
   virtual bool AutomationCaret(Rect* out) = 0;
   virtual bool FocusRectangle(Rect* out) = 0;
   virtual bool IsPasswordField() = 0;
+  // Whether the focus window's thread answers a message within a short
+  // time (SendMessageTimeoutW with WM_NULL and SMTO_ABORTIFHUNG). The
+  // accessible sources wait on that thread without any limit, so a hung
+  // target is not asked through them.
+  virtual bool FocusWindowAnswers() = 0;
   // Whether the point lies on some monitor.
   virtual bool PointOnSomeMonitor(int32_t x, int32_t y) = 0;
   virtual uint32_t DpiNearPoint(int32_t x, int32_t y) = 0;
@@ -74,7 +81,12 @@ class CaretLocator {
 
   // Tries the source that answered last time for this window first, then
   // the caret sources in order, then the focus rectangle, then the centre.
-  CaretAnswer Locate(uintptr_t window, uint32_t sequence);
+  // Whether the focused element is a password field is asked only with
+  // askPassword (once per change of focus: each UI Automation query keeps a
+  // browser's accessibility tree awake). A focus window that does not
+  // answer the probe is asked neither through Active Accessibility nor UI
+  // Automation, nor for the password answer.
+  CaretAnswer Locate(uintptr_t window, uint32_t sequence, bool askPassword = false);
 
   // The caret source remembered for a window; kCentred when none. Only
   // caret sources are remembered: the focus rectangle always answers, and
@@ -96,6 +108,14 @@ class CaretLocator {
   Memory memory_[kRememberedWindows];
   uint32_t lookups_ = 0;
 };
+
+// The caret GetGUIThreadInfo reports is in its window's client coordinates
+// as that window sees them: a window that is not per-monitor aware sees
+// logical pixels, scaled by the system. With the client area's origin on the
+// screen in physical pixels (as this per-monitor aware program sees it), the
+// window's DPI (96 for one unaware of DPI) and its monitor's, gives the
+// caret in physical pixels.
+Rect CaretToPhysical(const Rect& client, int32_t originX, int32_t originY, uint32_t windowDpi, uint32_t monitorDpi);
 
 // --- UI Automation's text pattern, seen through a narrow interface ---
 

@@ -35,9 +35,10 @@ bool CaretWorker::Stop(uint32_t maxWaitMs) {
   return true;
 }
 
-void CaretWorker::Request(uintptr_t window, uint32_t sequence) {
+void CaretWorker::Request(uintptr_t window, uint32_t sequence, bool askPassword) {
   {
     std::lock_guard<std::mutex> guard(lock_);
+    askPassword_ = (pending_ && askPassword_) || askPassword;
     window_ = window;
     sequence_ = sequence;
     pending_ = true;
@@ -49,6 +50,7 @@ bool CaretWorker::LatestAnswer(CaretAnswer* out) {
   std::lock_guard<std::mutex> guard(lock_);
   if (!answered_) return false;
   *out = answer_;
+  answerRead_ = true;
   return true;
 }
 
@@ -57,19 +59,27 @@ void CaretWorker::Run() {
   for (;;) {
     uintptr_t window = 0;
     uint32_t sequence = 0;
+    bool askPassword = false;
     {
       std::unique_lock<std::mutex> guard(lock_);
       wake_.wait(guard, [this] { return pending_ || stopping_; });
       if (stopping_) break;
       window = window_;
       sequence = sequence_;
+      askPassword = askPassword_;
+      askPassword_ = false;
       pending_ = false;
     }
-    const CaretAnswer answer = locator_.Locate(window, sequence);
+    CaretAnswer answer = locator_.Locate(window, sequence, askPassword);
     {
       std::lock_guard<std::mutex> guard(lock_);
+      if (!answer.passwordAsked && answered_ && !answerRead_ && answer_.passwordAsked && answer_.window == window) {
+        answer.password = answer_.password;
+        answer.passwordAsked = true;
+      }
       answer_ = answer;
       answered_ = true;
+      answerRead_ = false;
     }
     if (hooks_.answered != nullptr) hooks_.answered(hooks_.context, sequence);
   }

@@ -41,11 +41,14 @@ class CaretWorker {
   // are gone.
   bool Stop(uint32_t maxWaitMs = 0xFFFFFFFFu);
 
-  // Never waits for a lookup: the lock guards two words and is never held
-  // while a source runs.
-  void Request(uintptr_t window, uint32_t sequence);
+  // Never waits for a lookup: the lock guards a few words and is never held
+  // while a source runs. A password question folded into a later request
+  // stays asked.
+  void Request(uintptr_t window, uint32_t sequence, bool askPassword = false);
 
-  // The latest answer; false when there is none yet.
+  // The latest answer; false when there is none yet. A password answer not
+  // yet read is carried into a later answer for the same window that did
+  // not ask, so that taking only the latest loses none.
   bool LatestAnswer(CaretAnswer* out);
 
  private:
@@ -60,7 +63,9 @@ class CaretWorker {
   bool ended_ = false;  // the thread has left its loop
   uintptr_t window_ = 0;
   uint32_t sequence_ = 0;
+  bool askPassword_ = false;
   bool answered_ = false;
+  bool answerRead_ = false;
   CaretAnswer answer_;
   std::thread thread_;
 };

@@ -19,6 +19,7 @@ FakePlatform::FakePlatform() {
   caretRequests.reserve(1 << 16);
   opens.reserve(256);
   lastOpenError_ = FileOpenError::kNone;
+  passwordQuestions.reserve(1 << 16);
   SetPlatform(this);
 }
 
@@ -376,8 +377,9 @@ bool FakePlatform::FlushFile(FileHandle file) {
   return !flushFails && o->mode != FileMode::kRead;
 }
 
-void FakePlatform::RequestCaretLocation(uint32_t sequence) {
+void FakePlatform::RequestCaretLocation(uint32_t sequence, bool askPassword) {
   caretRequests.push_back(sequence);
+  passwordQuestions.push_back(askPassword);
   if (caretRequestForward != nullptr) caretRequestForward(caretRequestContext, sequence);
 }
 

@@ -237,12 +237,13 @@ class FakePlatform : public Platform {
 
   // --- caret lookups and the display scale ---
   std::vector<uint32_t> caretRequests;  // sequence numbers, in order
+  std::vector<bool> passwordQuestions;  // whether each request asked it
   // Called with every request after it is recorded, e.g. to hand it to a
   // real locator thread.
   void (*caretRequestForward)(void* context, uint32_t sequence) = nullptr;
   void* caretRequestContext = nullptr;
   uint32_t dpi = 96;                    // of every monitor
-  void RequestCaretLocation(uint32_t sequence) override;
+  void RequestCaretLocation(uint32_t sequence, bool askPassword) override;
   uint32_t DpiNearPoint(int32_t, int32_t) override { return dpi; }
   uint32_t DpiOfForegroundMonitor() override { return dpi; }
 

@@ -21,7 +21,7 @@ namespace {
 static_assert(sizeof(HKL) == sizeof(uintptr_t), "layout handles travel as uintptr_t");
 
 Win32Platform* g_timerOwner = nullptr;
-void (*g_caretRequestSink)(uint32_t) = nullptr;
+void (*g_caretRequestSink)(uint32_t, bool) = nullptr;
 
 constexpr DWORD kImagePathUnits = 1024;
 
@@ -484,14 +484,14 @@ void Win32Platform::SendUnicode(const Char* units, int count) {
   }
 }
 
-void Win32Platform::RequestCaretLocation(uint32_t sequence) {
-  if (g_caretRequestSink != nullptr) g_caretRequestSink(sequence);
+void Win32Platform::RequestCaretLocation(uint32_t sequence, bool askPassword) {
+  if (g_caretRequestSink != nullptr) g_caretRequestSink(sequence, askPassword);
 }
 
 uint32_t Win32Platform::DpiNearPoint(int32_t x, int32_t y) { return DpiAtPoint(x, y); }
 
 uint32_t Win32Platform::DpiOfForegroundMonitor() { return DpiOfWindowMonitor(GetForegroundWindow()); }
 
-void Win32Platform::SetCaretRequestSink(void (*sink)(uint32_t)) { g_caretRequestSink = sink; }
+void Win32Platform::SetCaretRequestSink(void (*sink)(uint32_t, bool)) { g_caretRequestSink = sink; }
 
 }  // namespace ql

@@ -74,11 +74,11 @@ class Win32Platform : public Platform {
   void SendUnicode(const Char* units, int count) override;
 
   // --- caret lookups and the display scale ---
-  void RequestCaretLocation(uint32_t sequence) override;
+  void RequestCaretLocation(uint32_t sequence, bool askPassword) override;
   uint32_t DpiNearPoint(int32_t x, int32_t y) override;
   uint32_t DpiOfForegroundMonitor() override;
   // Where requests go: the caret locator's thread, once start-up has made it.
-  static void SetCaretRequestSink(void (*sink)(uint32_t sequence));
+  static void SetCaretRequestSink(void (*sink)(uint32_t sequence, bool askPassword));
 
   // Thread timers alive at once; the program uses one.
   static constexpr int kTimerSlots = 16;

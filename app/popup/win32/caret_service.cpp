@@ -121,6 +121,30 @@ class UiaTextFocus final : public AutomationTextFocus {
 // --- the sources ---
 
 constexpr DWORD kAutomationTimeoutMs = 150;
+// A focus window's thread that does not take a message within this long is
+// taken for hung: the accessible sources would wait on it without a limit.
+constexpr UINT kProbeTimeoutMs = 100;
+
+// The DPI a window's client coordinates are in: the monitor's for a
+// per-monitor aware window, 96 for one unaware of DPI, the system's for a
+// system-aware one. 0 where the system cannot tell (before Windows 10): the
+// coordinates are then taken as they are.
+uint32_t WindowCoordinateDpi(HWND window) {
+  using GetDpiForWindowFn = UINT(WINAPI*)(HWND);
+  using GetWindowContextFn = HANDLE(WINAPI*)(HWND);
+  using GetAwarenessFn = int(WINAPI*)(HANDLE);
+  static const HMODULE user32 = GetModuleHandleW(L"user32.dll");
+  static const auto dpiForWindow = reinterpret_cast<GetDpiForWindowFn>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "GetDpiForWindow")));
+  static const auto windowContext = reinterpret_cast<GetWindowContextFn>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "GetWindowDpiAwarenessContext")));
+  static const auto awarenessOf = reinterpret_cast<GetAwarenessFn>(
+      reinterpret_cast<void*>(GetProcAddress(user32, "GetAwarenessFromDpiAwarenessContext")));
+  if (dpiForWindow == nullptr || windowContext == nullptr || awarenessOf == nullptr) return 0;
+  constexpr int kPerMonitorAware = 2;  // DPI_AWARENESS_PER_MONITOR_AWARE
+  if (awarenessOf(windowContext(window)) == kPerMonitorAware) return 0;
+  return dpiForWindow(window);
+}
 
 class Win32CaretSources final : public CaretSources {
  public:
@@ -163,6 +187,9 @@ class Win32CaretSources final : public CaretSources {
     focus_ = infoValid_ && info_.hwndFocus != nullptr ? info_.hwndFocus : window_;
     elementAsked_ = false;
     element_ = nullptr;
+    DWORD_PTR result = 0;
+    answers_ = focus_ == nullptr ||
+               SendMessageTimeoutW(focus_, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, kProbeTimeoutMs, &result) != 0;
   }
   void EndLookup() override {
     if (element_ != nullptr) element_->Release();
@@ -171,10 +198,15 @@ class Win32CaretSources final : public CaretSources {
 
   bool GuiThreadCaret(Rect* out) override {
     if (!infoValid_ || (info_.flags & GUI_CARETBLINKING) == 0 || info_.hwndCaret == nullptr) return false;
-    POINT topLeft{info_.rcCaret.left, info_.rcCaret.top};
-    POINT bottomRight{info_.rcCaret.right, info_.rcCaret.bottom};
-    if (!ClientToScreen(info_.hwndCaret, &topLeft) || !ClientToScreen(info_.hwndCaret, &bottomRight)) return false;
-    *out = Rect{topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    // The client area's origin in physical pixels, as this per-monitor
+    // aware program sees it; the caret's offset from it is in the window's
+    // own coordinates, logical for a window unaware of DPI.
+    POINT origin{0, 0};
+    if (!ClientToScreen(info_.hwndCaret, &origin)) return false;
+    const Rect client{info_.rcCaret.left, info_.rcCaret.top, info_.rcCaret.right, info_.rcCaret.bottom};
+    const uint32_t windowDpi = WindowCoordinateDpi(info_.hwndCaret);
+    const uint32_t monitorDpi = windowDpi != 0 ? DpiOfWindowMonitor(info_.hwndCaret) : 0;
+    *out = CaretToPhysical(client, origin.x, origin.y, windowDpi, monitorDpi);
     return true;
   }
 
@@ -206,7 +238,7 @@ class Win32CaretSources final : public CaretSources {
   }
 
   bool FocusRectangle(Rect* out) override {
-    uia::IUIAutomationElement* element = Element();
+    uia::IUIAutomationElement* element = answers_ ? Element() : nullptr;
     if (element != nullptr) {
       VARIANT value;
       VariantInit(&value);
@@ -272,6 +304,8 @@ class Win32CaretSources final : public CaretSources {
     return password;
   }
 
+  bool FocusWindowAnswers() override { return answers_; }
+
   bool PointOnSomeMonitor(int32_t x, int32_t y) override {
     return MonitorFromPoint(POINT{x, y}, MONITOR_DEFAULTTONULL) != nullptr;
   }
@@ -302,6 +336,7 @@ class Win32CaretSources final : public CaretSources {
   HWND focus_ = nullptr;
   GUITHREADINFO info_{};
   bool infoValid_ = false;
+  bool answers_ = true;
   bool elementAsked_ = false;
   uia::IUIAutomationElement* element_ = nullptr;
 };
@@ -310,6 +345,7 @@ Win32CaretSources* g_sources = nullptr;
 CaretWorker* g_worker = nullptr;
 HWND g_answerWindow = nullptr;
 HWINEVENTHOOK g_caretMoves = nullptr;
+DWORD g_caretMovesProcess = 0;
 void (*g_onCaretMoved)() = nullptr;
 
 void CALLBACK CaretMoved(HWINEVENTHOOK, DWORD, HWND, LONG object, LONG, DWORD, DWORD) {
@@ -340,10 +376,24 @@ void StartCaretLocator(HWND mainWindow) {
     g_sources = nullptr;
     return;
   }
+}
+
+void WatchCaretMoves(bool on) {
+  DWORD process = 0;
+  if (on) GetWindowThreadProcessId(GetForegroundWindow(), &process);
+  if (process == GetCurrentProcessId()) process = 0;
+  if (g_caretMoves != nullptr && process == g_caretMovesProcess) return;
+  if (g_caretMoves != nullptr) UnhookWinEvent(g_caretMoves);
+  g_caretMoves = nullptr;
+  g_caretMovesProcess = 0;
+  if (process == 0 || g_worker == nullptr) return;
   // Out of context: the notice comes through this thread's message loop,
-  // never inside another process and never inside the keyboard hook.
-  g_caretMoves = SetWinEventHook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE, nullptr, CaretMoved, 0, 0,
-                                 WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+  // never inside another process and never inside the keyboard hook. Only
+  // the foreground process: every pointer and window move of the whole
+  // system would wake this program otherwise.
+  g_caretMoves = SetWinEventHook(EVENT_OBJECT_LOCATIONCHANGE, EVENT_OBJECT_LOCATIONCHANGE, nullptr, CaretMoved,
+                                 process, 0, WINEVENT_OUTOFCONTEXT);
+  if (g_caretMoves != nullptr) g_caretMovesProcess = process;
 }
 
 // A lookup into a program that does not answer may outlast the end of this
@@ -351,8 +401,7 @@ void StartCaretLocator(HWND mainWindow) {
 constexpr uint32_t kStopWaitMs = 1000;
 
 void StopCaretLocator() {
-  if (g_caretMoves != nullptr) UnhookWinEvent(g_caretMoves);
-  g_caretMoves = nullptr;
+  WatchCaretMoves(false);
   if (g_worker != nullptr && !g_worker->Stop(kStopWaitMs)) {
     // Still in use by the detached thread: left alone, never freed.
     g_worker = nullptr;
@@ -366,9 +415,9 @@ void StopCaretLocator() {
   g_answerWindow = nullptr;
 }
 
-void RequestCaretFromLocator(uint32_t sequence) {
+void RequestCaretFromLocator(uint32_t sequence, bool askPassword) {
   if (g_worker == nullptr) return;
-  g_worker->Request(reinterpret_cast<uintptr_t>(GetForegroundWindow()), sequence);
+  g_worker->Request(reinterpret_cast<uintptr_t>(GetForegroundWindow()), sequence, askPassword);
 }
 
 bool LatestCaretAnswer(CaretAnswer* out) { return g_worker != nullptr && g_worker->LatestAnswer(out); }

@@ -21,10 +21,13 @@ void StartCaretLocator(HWND mainWindow);
 void StopCaretLocator();
 // Called on the main thread when another process's caret moved.
 void SetCaretMovedHandler(void (*handler)());
+// While the popup is visible, caret moves are watched in the foreground
+// process only; with false (the popup hidden) in none.
+void WatchCaretMoves(bool on);
 
 // Hands a lookup of the foreground window's caret to the locator's thread;
 // returns at once. Nothing when the locator is not running.
-void RequestCaretFromLocator(uint32_t sequence);
+void RequestCaretFromLocator(uint32_t sequence, bool askPassword);
 // The latest answer, for the main window's WM_CARET_ANSWER.
 bool LatestCaretAnswer(CaretAnswer* out);
 

@@ -1,5 +1,6 @@
 #include "popup/win32/popup_window_win32.h"
 
+#include "popup/win32/caret_service.h"
 #include "popup/win32/dwm_corners.h"
 
 namespace ql {
@@ -155,9 +156,15 @@ void Win32PopupWindow::Redraw() {
   UpdateWindow(window_);
 }
 
-void Win32PopupWindow::ShowNoActivate() { ShowWindow(window_, SW_SHOWNOACTIVATE); }
+void Win32PopupWindow::ShowNoActivate() {
+  ShowWindow(window_, SW_SHOWNOACTIVATE);
+  WatchCaretMoves(true);
+}
 
-void Win32PopupWindow::HideWindow() { ShowWindow(window_, SW_HIDE); }
+void Win32PopupWindow::HideWindow() {
+  ShowWindow(window_, SW_HIDE);
+  WatchCaretMoves(false);
+}
 
 void Win32PopupWindow::SetOpacity(uint8_t alpha) {
   SetWindowLongPtrW(window_, GWL_EXSTYLE, GetWindowLongPtrW(window_, GWL_EXSTYLE) | WS_EX_LAYERED);

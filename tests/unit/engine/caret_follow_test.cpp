@@ -110,6 +110,7 @@ struct SlowSources final : public CaretSources {
   bool AutomationCaret(Rect*) override { return false; }
   bool FocusRectangle(Rect*) override { return false; }
   bool IsPasswordField() override { return false; }
+  bool FocusWindowAnswers() override { return true; }
   bool PointOnSomeMonitor(int32_t, int32_t) override { return true; }
   uint32_t DpiNearPoint(int32_t, int32_t) override { return 96; }
   uint64_t Microseconds() override { return 0; }

@@ -175,6 +175,7 @@ TEST(TypingGuardTest, TheCaretLocatorsPasswordAnswerGuardsTheFocusedControl) {
     a.sequence = ++sequence;
     a.window = window;
     a.password = password;
+    a.passwordAsked = true;
     OnCaretAnswer(a);
   };
   f.Type("the");
@@ -189,6 +190,70 @@ TEST(TypingGuardTest, TheCaretLocatorsPasswordAnswerGuardsTheFocusedControl) {
   answer(f.os.foregroundWindow, false);  // a later answer: no longer a password field
   f.Type("the");
   EXPECT_EQ(f.Word(), u"the");
+}
+
+// Browsers keep every field in one window: the accessible answer follows
+// the focus events of the foreground process, not the window handle. A
+// lookup asks the question only after a change of focus or foreground, and
+// while only the accessible answer guards, key-downs ask again at most
+// every 250 ms.
+TEST(TypingGuardTest, TheAccessiblePasswordAnswerIsDroppedAndAskedAgainWhenTheFocusMoves) {
+  HandlerFixture f;
+  uint32_t sequence = 100;
+  auto answer = [&](bool asked, bool password) {
+    CaretAnswer a;
+    a.sequence = ++sequence;
+    a.window = f.os.foregroundWindow;
+    a.password = password;
+    a.passwordAsked = asked;
+    OnCaretAnswer(a);
+  };
+  auto questions = [&f] {
+    int n = 0;
+    for (bool q : f.os.passwordQuestions) n += q ? 1 : 0;
+    return n;
+  };
+  RequestCaret();
+  RequestCaret();
+  EXPECT_EQ(questions(), 1) << "asked once for the window, not on every lookup";
+  answer(true, true);  // the page's password field
+  f.Type("pw");
+  EXPECT_EQ(f.Word(), u"");
+  answer(false, false);  // a lookup that did not ask says nothing about it
+  f.Type("pw");
+  EXPECT_EQ(f.Word(), u"");
+
+  // Key-downs while guarded only by that answer ask again, at most every
+  // 250 ms.
+  const size_t before = f.os.caretRequests.size();
+  const int asked = questions();
+  f.os.now += 300;
+  f.Tap(KeyOf('a'));
+  f.os.now += 100;
+  f.Tap(KeyOf('b'));
+  EXPECT_EQ(questions(), asked + 1);
+  EXPECT_EQ(f.os.caretRequests.size(), before + 1);
+  f.os.now += 200;
+  f.Tap(KeyOf('c'));
+  EXPECT_EQ(questions(), asked + 2);
+
+  // The focus moves to another field of the same window: the answer is
+  // dropped, the guard lifts, and the question goes out at once.
+  const size_t requests = f.os.caretRequests.size();
+  OnFocusMovedInForeground();
+  ASSERT_EQ(f.os.caretRequests.size(), requests + 1);
+  EXPECT_TRUE(f.os.passwordQuestions.back());
+  f.Type("the");
+  EXPECT_EQ(f.Word(), u"the");
+  answer(true, false);
+  f.Type("n");
+  EXPECT_EQ(f.Word(), u"then");
+  // An ordinary field asks nothing again on keys.
+  const int settled = questions();
+  f.os.now += 1000;
+  f.Type("x");
+  RequestCaret();
+  EXPECT_EQ(questions(), settled);
 }
 
 TEST(TypingGuardTest, VanishingWindowsAndUnknownLevelsGiveTheSafeAnswer) {

@@ -16,6 +16,7 @@ class TableSources final : public CaretSources {
   std::optional<Rect> gui, accessible, automation, focus;
   std::vector<Rect> monitors{Rect{0, 0, 1920, 1080}, Rect{-1280, 0, 0, 1024}};
   bool password = false;
+  bool answers = true;  // the focus window answers the probe
   uint32_t dpi = 96;
   uint64_t clock = 5000;
   uint64_t tickPerCall = 0;  // microseconds each source takes
@@ -32,7 +33,11 @@ class TableSources final : public CaretSources {
   bool AccessibleCaret(Rect* out) override { return Answer('a', accessible, out); }
   bool AutomationCaret(Rect* out) override { return Answer('u', automation, out); }
   bool FocusRectangle(Rect* out) override { return Answer('f', focus, out); }
-  bool IsPasswordField() override { return password; }
+  bool IsPasswordField() override {
+    calls += 'p';
+    return password;
+  }
+  bool FocusWindowAnswers() override { return answers; }
   bool PointOnSomeMonitor(int32_t x, int32_t y) override {
     for (const Rect& m : monitors) {
       if (x >= m.left && x < m.right && y >= m.top && y < m.bottom) return true;
@@ -125,9 +130,10 @@ TEST(CaretLocator, ReportsPasswordDpiAndTheTimeTheLookupTook) {
   s.dpi = 144;
   s.tickPerCall = 2500;
   CaretLocator locator(s);
-  const CaretAnswer a = locator.Locate(kWindow, 1);
+  const CaretAnswer a = locator.Locate(kWindow, 1, true);
   EXPECT_TRUE(SameRect(a.rect, kCaret));
   EXPECT_TRUE(a.password);
+  EXPECT_TRUE(a.passwordAsked);
   EXPECT_EQ(a.dpi, 144u);
   EXPECT_EQ(a.micros, 5000u) << "two sources asked, 2.5 ms each";
   EXPECT_EQ(a.sourceMicros[0], 2500u);
@@ -290,6 +296,64 @@ TEST(AutomationCaret, PrefersTheCaretRangeAndNeedsOneOfTheTwo) {
 
   FakeTextFocus none;
   EXPECT_FALSE(CaretFromAutomation(none, &out)) << "an element without a text pattern";
+}
+
+// Whether the focused element is a password field is asked only when the
+// request asks it (once per change of focus), never on every lookup.
+TEST(CaretLocator, AsksThePasswordAnswerOnlyWhenAsked) {
+  TableSources s;
+  s.gui = kCaret;
+  s.password = true;
+  CaretLocator locator(s);
+  const CaretAnswer plain = locator.Locate(kWindow, 1);
+  EXPECT_EQ(s.calls, "g");
+  EXPECT_FALSE(plain.passwordAsked);
+  EXPECT_FALSE(plain.password);
+  const CaretAnswer asked = locator.Locate(kWindow, 2, true);
+  EXPECT_EQ(s.calls, "ggp");
+  EXPECT_TRUE(asked.passwordAsked);
+  EXPECT_TRUE(asked.password);
+}
+
+// A focus window that does not answer the probe (a hung target) is not
+// asked through Active Accessibility or UI Automation, which wait on it
+// without a limit, nor for the password answer; the cheap sources still are.
+TEST(CaretLocator, AFocusWindowThatDoesNotAnswerIsNotAskedThroughTheAccessibleSources) {
+  TableSources s;
+  s.accessible = kCaret;
+  s.automation = kCaret;
+  s.focus = Rect{100, 100, 400, 130};
+  s.answers = false;
+  CaretLocator locator(s);
+  const CaretAnswer a = locator.Locate(kWindow, 1, true);
+  EXPECT_EQ(s.calls, "gf");
+  EXPECT_EQ(a.source, CaretSource::kFocusRectangle);
+  EXPECT_FALSE(a.focusAnswered);
+  EXPECT_FALSE(a.passwordAsked);
+  s.answers = true;
+  s.calls.clear();
+  EXPECT_EQ(locator.Locate(kWindow, 2).source, CaretSource::kAccessibility);
+}
+
+// A caret in the client coordinates of a window that is not per-monitor
+// aware is scaled from the client area's origin by the monitor's DPI over
+// the window's.
+TEST(CaretLocator, MapsAGuiThreadCaretOfAWindowUnawareOfDpiToPhysicalPixels) {
+  const struct {
+    const char* name;
+    uint32_t windowDpi, monitorDpi;
+    Rect expected;
+  } cases[] = {
+      {"per-monitor aware", 144, 144, Rect{1200, 400, 1202, 420}},
+      {"unaware at 150 %", 96, 144, Rect{1300, 450, 1303, 480}},
+      {"unaware at 100 %", 96, 96, Rect{1200, 400, 1202, 420}},
+      {"system aware at 200 % on a 100 % monitor", 192, 96, Rect{1100, 350, 1101, 360}},
+  };
+  for (const auto& c : cases) {
+    const Rect r = CaretToPhysical(Rect{200, 100, 202, 120}, 1000, 300, c.windowDpi, c.monitorDpi);
+    EXPECT_TRUE(SameRect(r, c.expected)) << c.name << ": " << r.left << "," << r.top << "," << r.right << ","
+                                         << r.bottom;
+  }
 }
 
 }  // namespace

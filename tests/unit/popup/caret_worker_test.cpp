@@ -55,6 +55,7 @@ class GatedSources final : public CaretSources {
   bool AutomationCaret(Rect*) override { return false; }
   bool FocusRectangle(Rect*) override { return false; }
   bool IsPasswordField() override { return false; }
+  bool FocusWindowAnswers() override { return true; }
   bool PointOnSomeMonitor(int32_t, int32_t) override { return true; }
   uint32_t DpiNearPoint(int32_t, int32_t) override { return 96; }
   uint64_t Microseconds() override { return 0; }
