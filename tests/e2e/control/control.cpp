@@ -11,6 +11,11 @@
 //                                               (on any of its pages)
 //   e2e_control.exe dialog-text <ctl> <text>    set the text of control <ctl> of the
 //                                               visible dialog that has it
+//   e2e_control.exe dialog-read <ctl>           print the window handle and caption of
+//                                               the visible dialog that has control
+//                                               <ctl>, a tab between, then on the next
+//                                               line the control's text (UTF-8); a
+//                                               message box holds its text in 0xFFFF
 //   e2e_control.exe windows                     list visible top-level windows
 //   e2e_control.exe run <pid file> <exit file> <exe> [args...]
 //                                               start a program, write its process
@@ -214,7 +219,7 @@ int ComeForward(const wchar_t* seconds, const wchar_t* charsPath) {
 
 int Usage() {
   fprintf(stderr, "usage: e2e_control main-window|close|end-session|command <id>|dialog-button <ctl> <btn>|\n"
-          "       dialog-text <ctl> <text>|windows|\n"
+          "       dialog-text <ctl> <text>|dialog-read <ctl>|windows|\n"
           "       run <pid file> <exit file> <exe> [args...]|kill <pid>|\n"
           "       hold-file <file> <ready> <release> [share-write]|\n"
           "       come-forward <seconds> <chars file>\n");
@@ -262,6 +267,18 @@ int wmain(int argc, wchar_t** argv) {
     EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
     if (search.found == nullptr) return 1;
     return SetWindowTextW(search.item, argv[3]) ? 0 : 1;
+  }
+  if (verb == L"dialog-read") {
+    if (argc < 3) return Usage();
+    DialogSearch search{_wtoi(argv[2]), nullptr, nullptr};
+    EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
+    if (search.found == nullptr) return 1;
+    wchar_t caption[512];
+    GetWindowTextW(search.found, caption, 512);
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(search.item)) + 1, L'\0');
+    text.resize(static_cast<size_t>(GetWindowTextW(search.item, text.data(), static_cast<int>(text.size()))));
+    printf("%p\t%s\n%s", static_cast<void*>(search.found), Utf8(caption).c_str(), Utf8(text.c_str()).c_str());
+    return 0;
   }
   HWND main = MainWindow();
   if (main == nullptr) return 1;
