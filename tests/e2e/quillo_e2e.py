@@ -365,11 +365,17 @@ class QuilloTestCase(unittest.TestCase):
         words to the rest of each line."""
         # Through a file: Wine's background processes would hold a pipe open.
         out_path = os.path.join(self.workdir, "probe.out")
-        with open(out_path, "wb") as out:
-            rc = subprocess.call(["wine", os.path.join(self.harness.bin, "popup_probe.exe")],
-                                 stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, timeout=60)
-        with open(out_path, "rb") as f:
-            output = f.read().decode("utf-8", errors="replace")
+        # On a loaded machine Wine now and then fails to start a process at
+        # all (exit status 1, nothing printed); the probe only reads, so it is
+        # simply started again.
+        for _ in range(3):
+            with open(out_path, "wb") as out:
+                rc = subprocess.call(["wine", os.path.join(self.harness.bin, "popup_probe.exe")],
+                                     stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, timeout=60)
+            with open(out_path, "rb") as f:
+                output = f.read().decode("utf-8", errors="replace")
+            if rc == 0:
+                break
         self.assertEqual(rc, 0, output)
         state = {}
         for line in output.splitlines():
