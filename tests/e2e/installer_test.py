@@ -11,7 +11,7 @@ import time
 import unittest
 import zipfile
 
-from quillo_e2e import PATIENCE, Program, QuilloTestCase, windows_path
+from quillo_e2e import PATIENCE, QuilloTestCase
 from test_completion import read_word_list, suggestions
 
 VERSION = "1.38.002"
@@ -195,16 +195,7 @@ class InstallAndUninstall(QuilloTestCase):
 
     def launch_installed(self, location):
         """Starts the installed program by its own path, as the shortcut does."""
-        h = self.harness
-        pid_path = os.path.join(self.workdir, "installed.pid")
-        exit_path = os.path.join(self.workdir, "installed.exit")
-        launcher = h.wine(os.path.join(h.bin, "e2e_control.exe"),
-                          ["run", windows_path(pid_path), windows_path(exit_path), location + "\\Quillo.exe"],
-                          name="installed")
-        h.processes.pop()
-        program = Program(h, launcher, pid_path, exit_path)
-        h.processes.append(program)
-        return program
+        return self.harness.launch(location + "\\Quillo.exe", name="installed")
 
     def titles(self):
         # NSIS ends its captions with a blank.

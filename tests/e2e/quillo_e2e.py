@@ -104,6 +104,23 @@ def _require_env(name):
     return value
 
 
+# On a loaded machine Wine now and then fails to start a process at all: it
+# ends with status 1 and prints nothing, and the program never ran. Such a
+# start is made again, up to this many times in all.
+WINE_START_ATTEMPTS = 3
+
+
+def wine_never_started(returncode, log_path):
+    """Whether a Windows program that ended with returncode, its output in
+    log_path, is one Wine failed to start."""
+    if returncode != 1:
+        return False
+    try:
+        return os.path.getsize(log_path) == 0
+    except OSError:
+        return True
+
+
 class Timeout(AssertionError):
     pass
 
@@ -112,9 +129,12 @@ class Program:
     """A Windows program started through e2e_control's launcher, so that its
     full exit code is known (Wine hands only its low 8 bits to Unix)."""
 
-    def __init__(self, harness, launcher, pid_path, exit_path):
+    def __init__(self, harness, start, log_path, pid_path, exit_path):
         self.harness = harness
-        self.launcher = launcher
+        self.start = start
+        self.log_path = log_path
+        self.launcher = start()
+        self.starts = 1
         self.pid_path = pid_path
         self.exit_path = exit_path
         self.returncode = None
@@ -127,7 +147,15 @@ class Program:
         except (FileNotFoundError, ValueError):
             return None
 
+    def _never_started(self):
+        return (not os.path.exists(self.pid_path) and not os.path.exists(self.exit_path)
+                and wine_never_started(self.launcher.returncode, self.log_path))
+
     def poll(self):
+        while (self.returncode is None and self.launcher.poll() is not None and self._never_started()
+               and self.starts < WINE_START_ATTEMPTS):
+            self.starts += 1
+            self.launcher = self.start()
         if self.returncode is None and self.launcher.poll() is not None:
             code = self._read(self.exit_path)
             self.returncode = code if code is not None else -1000 - self.launcher.returncode
@@ -165,35 +193,44 @@ class Harness:
     def wine(self, exe, args=(), cwd=None, name=None):
         """Starts a Windows program; the Popen's pid and exit code are the program's own."""
         log_path = os.path.join(self.workdir, "%s-%d.log" % (name or os.path.basename(exe), len(self.logs)))
-        log = open(log_path, "wb")
         self.logs.append(log_path)
-        p = subprocess.Popen(["wine", exe] + list(args), stdin=subprocess.DEVNULL, stdout=log,
-                             stderr=subprocess.STDOUT, cwd=cwd or self.workdir)
-        log.close()
+        p = self._popen_wine(exe, args, cwd, log_path)
         self.processes.append(p)
         return p
+
+    def _popen_wine(self, exe, args, cwd, log_path):
+        with open(log_path, "wb") as log:
+            return subprocess.Popen(["wine", exe] + list(args), stdin=subprocess.DEVNULL, stdout=log,
+                                    stderr=subprocess.STDOUT, cwd=cwd or self.workdir)
 
     def launch(self, exe, args=(), name=None):
         """Starts a Windows program through the launcher; returns a Program."""
         n = len(self.logs)
         pid_path = os.path.join(self.workdir, "%s-%d.pid" % (name or "program", n))
         exit_path = os.path.join(self.workdir, "%s-%d.exit" % (name or "program", n))
-        launcher = self.wine(os.path.join(self.bin, "e2e_control.exe"),
-                             ["run", windows_path(pid_path), windows_path(exit_path), windows_path(exe)] + list(args),
-                             name=name)
-        self.processes.pop()
-        program = Program(self, launcher, pid_path, exit_path)
+        log_path = os.path.join(self.workdir, "%s-%d.log" % (name or "program", n))
+        self.logs.append(log_path)
+        control = os.path.join(self.bin, "e2e_control.exe")
+        target = windows_path(exe) if exe.startswith("/") else exe
+        command = ["run", windows_path(pid_path), windows_path(exit_path), target] + list(args)
+        program = Program(self, lambda: self._popen_wine(control, command, None, log_path), log_path, pid_path,
+                          exit_path)
         self.processes.append(program)
         return program
 
     def control(self, *args, check=False):
         """Runs e2e_control.exe; returns (exit status, output)."""
         out_path = os.path.join(self.workdir, "control.out")
-        with open(out_path, "wb") as out:
-            rc = subprocess.call(["wine", os.path.join(self.bin, "e2e_control.exe")] + [str(a) for a in args],
-                                 stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, timeout=60)
-        with open(out_path, "rb") as f:
-            output = f.read().decode("utf-8", errors="replace")
+        # e2e_control never ends with status 1 itself: 1 with nothing printed
+        # is Wine failing to start it, and then nothing was done.
+        for _ in range(WINE_START_ATTEMPTS):
+            with open(out_path, "wb") as out:
+                rc = subprocess.call(["wine", os.path.join(self.bin, "e2e_control.exe")] + [str(a) for a in args],
+                                     stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, timeout=60)
+            with open(out_path, "rb") as f:
+                output = f.read().decode("utf-8", errors="replace")
+            if rc != 1 or output:
+                break
         if check and rc != 0:
             raise AssertionError("e2e_control %s failed with %d: %s" % (" ".join(map(str, args)), rc, output))
         return rc, output
@@ -365,10 +402,8 @@ class QuilloTestCase(unittest.TestCase):
         words to the rest of each line."""
         # Through a file: Wine's background processes would hold a pipe open.
         out_path = os.path.join(self.workdir, "probe.out")
-        # On a loaded machine Wine now and then fails to start a process at
-        # all (exit status 1, nothing printed); the probe only reads, so it is
-        # simply started again.
-        for _ in range(3):
+        # The probe only reads, so any failed run is simply made again.
+        for _ in range(WINE_START_ATTEMPTS):
             with open(out_path, "wb") as out:
                 rc = subprocess.call(["wine", os.path.join(self.harness.bin, "popup_probe.exe")],
                                      stdin=subprocess.DEVNULL, stdout=out, stderr=subprocess.STDOUT, timeout=60)
@@ -431,8 +466,14 @@ class QuilloTestCase(unittest.TestCase):
         password_path = os.path.join(self.workdir, "target-password.txt") if password else None
         exe = os.path.join(self.harness.bin, "e2e_target.exe")
         args = [windows_path(text_path), windows_path(log_path)] + ([windows_path(password_path)] if password else [])
-        p = self.harness.wine(exe, args, name="target")
-        windows = self.harness.wait_until(lambda: self.harness.x_search("^Quillo e2e target$"), "the target window")
+        for _ in range(WINE_START_ATTEMPTS):
+            p = self.harness.wine(exe, args, name="target")
+            windows = self.harness.wait_until(lambda: p.poll() is not None or self.harness.x_search("^Quillo e2e target$"),
+                                              "the target window")
+            if p.poll() is None or not wine_never_started(p.returncode, self.harness.logs[-1]):
+                break
+        if p.poll() is not None:
+            raise AssertionError("the target ended with %d before its window appeared" % p.returncode)
         target = Target(self.harness, p, windows[0], text_path, log_path, password_path)
         self.harness.wait_until(lambda: target.text() is not None, "the target's first report")
         return target

@@ -38,7 +38,9 @@
 //
 // Wine passes only the low 8 bits of an exit code on to Unix, so a test that
 // needs codes such as 1001 starts the program through "run".
-// Exit status 0 on success, 1 when the window was not found, 2 on misuse.
+// Exit status 0 on success, 3 when the window (or process, or file) was not
+// found or the action failed, 2 on misuse. Status 1 is left to Wine, which
+// returns it when it could not start a program at all.
 // MainWindow is found by its class, so translations never matter.
 #include <windows.h>
 
@@ -47,6 +49,8 @@
 #include <string>
 
 namespace {
+
+constexpr int kNotDone = 3;
 
 constexpr wchar_t kMainWindowClass[] = L"_BVK_ONDREL_20071210";
 
@@ -131,7 +135,7 @@ int Run(int argc, wchar_t** argv) {
   if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
                       folder.empty() ? nullptr : folder.c_str(), &startup, &process)) {
     fprintf(stderr, "cannot start the program: error %lu\n", GetLastError());
-    return 1;
+    return kNotDone;
   }
   WriteNumber(argv[2], process.dwProcessId);
   WaitForSingleObject(process.hProcess, INFINITE);
@@ -143,10 +147,10 @@ int Run(int argc, wchar_t** argv) {
 
 int Kill(const wchar_t* pid) {
   HANDLE process = OpenProcess(PROCESS_TERMINATE, FALSE, static_cast<DWORD>(_wtoi(pid)));
-  if (process == nullptr) return 1;
+  if (process == nullptr) return kNotDone;
   const BOOL ended = TerminateProcess(process, 9);
   CloseHandle(process);
-  return ended ? 0 : 1;
+  return ended ? 0 : kNotDone;
 }
 
 // Holds a file as another program can: with no sharing at all every other
@@ -155,7 +159,7 @@ int Kill(const wchar_t* pid) {
 int HoldFile(const wchar_t* path, const wchar_t* ready, const wchar_t* release, bool shareWrite) {
   HANDLE file = CreateFileW(path, GENERIC_READ | GENERIC_WRITE, shareWrite ? FILE_SHARE_WRITE : 0, nullptr,
                             OPEN_EXISTING, 0, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return 1;
+  if (file == INVALID_HANDLE_VALUE) return kNotDone;
   WriteNumber(ready, GetCurrentProcessId());
   for (int waited = 0; waited < 120000 && GetFileAttributesW(release) == INVALID_FILE_ATTRIBUTES; waited += 50) {
     Sleep(50);
@@ -194,7 +198,7 @@ int ComeForward(const wchar_t* seconds, const wchar_t* charsPath) {
   RegisterClassW(&windowClass);
   HWND window = CreateWindowExW(0, L"QuilloE2eOther", L"Quillo e2e other", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 700, 500,
                                 400, 300, nullptr, nullptr, windowClass.hInstance, nullptr);
-  if (window == nullptr) return 1;
+  if (window == nullptr) return kNotDone;
   SetForegroundWindow(window);
   SetFocus(window);
   bool reported = false;
@@ -214,7 +218,7 @@ int ComeForward(const wchar_t* seconds, const wchar_t* charsPath) {
     }
   }
   DestroyWindow(window);
-  return reported ? 0 : 1;
+  return reported ? 0 : kNotDone;
 }
 
 int Usage() {
@@ -249,13 +253,13 @@ int wmain(int argc, wchar_t** argv) {
     input.ki.wVk = static_cast<WORD>(wcstoul(argv[2], nullptr, 16));
     input.ki.dwFlags = KEYEVENTF_KEYUP;
     input.ki.dwExtraInfo = static_cast<ULONG_PTR>(wcstoull(argv[3], nullptr, 16));
-    return SendInput(1, &input, sizeof(input)) == 1 ? 0 : 1;
+    return SendInput(1, &input, sizeof(input)) == 1 ? 0 : kNotDone;
   }
   if (verb == L"dialog-button") {
     if (argc < 4) return Usage();
     DialogSearch search{_wtoi(argv[2]), nullptr, nullptr};
     EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
-    if (search.found == nullptr) return 1;
+    if (search.found == nullptr) return kNotDone;
     const int button = _wtoi(argv[3]);
     PostMessageW(search.found, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
                  reinterpret_cast<LPARAM>(Descendant(search.found, button)));
@@ -265,14 +269,14 @@ int wmain(int argc, wchar_t** argv) {
     if (argc < 4) return Usage();
     DialogSearch search{_wtoi(argv[2]), nullptr, nullptr};
     EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
-    if (search.found == nullptr) return 1;
-    return SetWindowTextW(search.item, argv[3]) ? 0 : 1;
+    if (search.found == nullptr) return kNotDone;
+    return SetWindowTextW(search.item, argv[3]) ? 0 : kNotDone;
   }
   if (verb == L"dialog-read") {
     if (argc < 3) return Usage();
     DialogSearch search{_wtoi(argv[2]), nullptr, nullptr};
     EnumWindows(FindDialog, reinterpret_cast<LPARAM>(&search));
-    if (search.found == nullptr) return 1;
+    if (search.found == nullptr) return kNotDone;
     wchar_t caption[512];
     GetWindowTextW(search.found, caption, 512);
     std::wstring text(static_cast<size_t>(GetWindowTextLengthW(search.item)) + 1, L'\0');
@@ -281,21 +285,21 @@ int wmain(int argc, wchar_t** argv) {
     return 0;
   }
   HWND main = MainWindow();
-  if (main == nullptr) return 1;
+  if (main == nullptr) return kNotDone;
   if (verb == L"main-window") {
     // Start-up pumps no messages before its loop runs, so the answer comes
     // only once the hooks are in place.
     DWORD_PTR result = 0;
-    return SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &result) ? 0 : 1;
+    return SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 20000, &result) ? 0 : kNotDone;
   }
-  if (verb == L"close") return PostMessageW(main, WM_CLOSE, 0, 0) ? 0 : 1;
+  if (verb == L"close") return PostMessageW(main, WM_CLOSE, 0, 0) ? 0 : kNotDone;
   if (verb == L"end-session") {
     DWORD_PTR result = 0;
-    return SendMessageTimeoutW(main, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 20000, &result) ? 0 : 1;
+    return SendMessageTimeoutW(main, WM_ENDSESSION, TRUE, 0, SMTO_NORMAL, 20000, &result) ? 0 : kNotDone;
   }
   if (verb == L"command") {
     if (argc < 3) return Usage();
-    return PostMessageW(main, WM_COMMAND, MAKEWPARAM(_wtoi(argv[2]), 0), 0) ? 0 : 1;
+    return PostMessageW(main, WM_COMMAND, MAKEWPARAM(_wtoi(argv[2]), 0), 0) ? 0 : kNotDone;
   }
   return Usage();
 }
