@@ -18,38 +18,14 @@
 #include "popup/popup_palette.h"
 #include "popup/smart_popup.h"
 #include "popup/win32/popup_window_win32.h"
+#include "popup_target.h"
 
 namespace {
 
 const wchar_t kPersonalize[] = L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize";
-HWND g_edit = nullptr;
-
-LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SETFOCUS && g_edit != nullptr) {
-    SetFocus(g_edit);
-    return 0;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
-template <typename Done>
-bool PumpUntil(Done done, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Pump();
-  }
-  return true;
-}
+using ql::test::PumpMessages;
+using ql::test::PumpUntil;
+using ql::test::TextWidth;
 
 bool SetLightTheme(DWORD value) {
   HKEY key = nullptr;
@@ -80,12 +56,6 @@ bool HighContrastOn() {
   contrast.cbSize = sizeof(contrast);
   return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(contrast), &contrast, 0) &&
          (contrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
-}
-
-int Width(HDC dc, const wchar_t* text) {
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
-  return size.cx;
 }
 
 void Hex(FILE* out, const char* name, ql::Colour c) {
@@ -131,7 +101,7 @@ bool Report(const std::wstring& folder, const wchar_t* mode, ql::SmartPopup* pop
   for (int i = 0; i < 3; ++i) {
     const int left = client.x + margin;
     const int top = client.y + margin + i * (height + 1);
-    std::fprintf(out, "row %d %d %d %d %d\n", i, top, top + height, left, left + Width(dc, items[i]));
+    std::fprintf(out, "row %d %d %d %d %d\n", i, top, top + height, left, left + TextWidth(dc, items[i]));
   }
   SelectObject(dc, old);
   ReleaseDC(window, dc);
@@ -150,38 +120,14 @@ int wmain(int argc, wchar_t** argv) {
   HINSTANCE instance = GetModuleHandleW(nullptr);
   if (!SetLightTheme(1)) return 3;
 
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = TargetProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = L"QuilloThemeTarget";
-  RegisterClassExW(&wc);
-  HWND target = CreateWindowExW(0, wc.lpszClassName, L"Popup theme target", WS_OVERLAPPEDWINDOW, 60, 80, 700, 300,
-                                nullptr, nullptr, instance, nullptr);
-  g_edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 10, 660, 200, target,
-                           nullptr, instance, nullptr);
-  ShowWindow(target, SW_SHOWNORMAL);
-  UpdateWindow(target);
-  SetForegroundWindow(target);
-  SetFocus(g_edit);
-  SetWindowTextW(g_edit, L"the word hel");
-  SendMessageW(g_edit, EM_SETSEL, 12, 12);
-  PumpUntil([&] { return GetForegroundWindow() == target; }, 15000);
+  const ql::test::PopupTarget target =
+      ql::test::ShowPopupTarget(instance, L"QuilloThemeTarget", L"Popup theme target");
+  PumpUntil([&] { return GetForegroundWindow() == target.window; }, 15000);
 
-  wchar_t slotText[3][50] = {L"hello", L"help", L"helmet"};
-  ql::Char* slots[3];
-  for (int i = 0; i < 3; ++i) slots[i] = reinterpret_cast<ql::Char*>(slotText[i]);
-  ql::SmartPopup* popup = ql::CreateSmartPopup(instance);
-  popup->SetMatchDarkMode(1);
-  popup->SetPrefixLength(3);
-  popup->SetItems(slots, 3);
-  popup->SelectNext();
-  popup->Show();
+  ql::SmartPopup* popup = ql::test::ShowThreeItemPopup(instance, true);
   int status = 0;
   if (!PumpUntil([&] { return popup->FadeState == ql::SmartPopup::Shown; }, 15000)) status = 4;
-  Pump();
+  PumpMessages();
 
   const ql::PopupPalette light = ql::LightPopupPalette();
   if (status == 0 && !Report(folder, L"light", popup, light, true)) status = 5;
@@ -193,7 +139,7 @@ int wmain(int argc, wchar_t** argv) {
     AnnounceColourSet();
     const bool switched = PumpUntil([&] { return SamePalette(popup->Palette(), dark); }, 15000);
     PumpUntil([&] { return popup->FadeState == ql::SmartPopup::Shown; }, 15000);
-    Pump();
+    PumpMessages();
     if (!Report(folder, L"dark", popup, dark, switched)) status = 6;
   }
 
@@ -207,7 +153,7 @@ int wmain(int argc, wchar_t** argv) {
       SendMessageW(ql::PopupWindowHandle(), WM_SETTINGCHANGE, SPI_SETHIGHCONTRAST, 0);
       switched = PumpUntil([&] { return SamePalette(popup->Palette(), contrast); }, 15000);
       PumpUntil([&] { return popup->FadeState == ql::SmartPopup::Shown; }, 15000);
-      Pump();
+      PumpMessages();
     }
     if (!Report(folder, L"contrast", popup, contrast, on && switched)) status = 7;
   }
@@ -216,6 +162,6 @@ int wmain(int argc, wchar_t** argv) {
   SetLightTheme(1);
   AnnounceColourSet();
   ql::DestroySmartPopup();
-  DestroyWindow(target);
+  DestroyWindow(target.window);
   return status;
 }

@@ -13,38 +13,12 @@
 #include "common/win32/win32_platform.h"
 #include "popup/smart_popup.h"
 #include "popup/win32/popup_window_win32.h"
+#include "popup_target.h"
 
 namespace {
 
-HWND g_edit = nullptr;
-
-LRESULT CALLBACK TargetProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_SETFOCUS && g_edit != nullptr) {
-    SetFocus(g_edit);
-    return 0;
-  }
-  return DefWindowProcW(window, message, wParam, lParam);
-}
-
-void Pump() {
-  MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
-  }
-}
-
-// Pumps messages until done() holds or the time runs out.
-template <typename Done>
-bool PumpUntil(Done done, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    Pump();
-  }
-  return true;
-}
+using ql::test::PumpUntil;
+using ql::test::TextWidth;
 
 bool CaretCorner(POINT* corner) {
   GUITHREADINFO info{};
@@ -55,12 +29,6 @@ bool CaretCorner(POINT* corner) {
   return ClientToScreen(info.hwndCaret, corner) != FALSE;
 }
 
-int Width(HDC dc, const wchar_t* text) {
-  SIZE size{};
-  GetTextExtentPoint32W(dc, text, lstrlenW(text), &size);
-  return size.cx;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -68,45 +36,21 @@ int wmain(int argc, wchar_t** argv) {
   ql::Win32Platform platform;
   HINSTANCE instance = GetModuleHandleW(nullptr);
 
-  WNDCLASSEXW wc{};
-  wc.cbSize = sizeof(wc);
-  wc.lpfnWndProc = TargetProc;
-  wc.hInstance = instance;
-  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
-  wc.lpszClassName = L"QuilloPopupTarget";
-  RegisterClassExW(&wc);
-  HWND target = CreateWindowExW(0, wc.lpszClassName, L"Popup target", WS_OVERLAPPEDWINDOW, 60, 80, 700, 300,
-                                nullptr, nullptr, instance, nullptr);
-  g_edit = CreateWindowExW(0, L"EDIT", L"", WS_CHILD | WS_VISIBLE | ES_MULTILINE, 10, 10, 660, 200, target,
-                           nullptr, instance, nullptr);
-  ShowWindow(target, SW_SHOWNORMAL);
-  UpdateWindow(target);
-  SetForegroundWindow(target);
-  SetFocus(g_edit);
-  SetWindowTextW(g_edit, L"the word hel");
-  SendMessageW(g_edit, EM_SETSEL, 12, 12);
+  const ql::test::PopupTarget target = ql::test::ShowPopupTarget(instance, L"QuilloPopupTarget", L"Popup target");
 
   POINT caret{};
-  if (!PumpUntil([&] { return GetForegroundWindow() == target && CaretCorner(&caret); }, 15000)) {
+  if (!PumpUntil([&] { return GetForegroundWindow() == target.window && CaretCorner(&caret); }, 15000)) {
     std::fprintf(stderr, "the target never showed a caret in the foreground\n");
     return 3;
   }
 
-  wchar_t slotText[3][50] = {L"hello", L"help", L"helmet"};
-  ql::Char* slots[3];
-  for (int i = 0; i < 3; ++i) slots[i] = reinterpret_cast<ql::Char*>(slotText[i]);
-  ql::SmartPopup* popup = ql::CreateSmartPopup(instance);
-  popup->SetPrefixLength(3);
-  popup->SetItems(slots, 3);
-  popup->SelectNext();
-  popup->Show();
+  ql::SmartPopup* popup = ql::test::ShowThreeItemPopup(instance, false);
   HWND window = ql::PopupWindowHandle();
   if (!PumpUntil([&] { return popup->FadeState == ql::SmartPopup::Shown; }, 15000)) {
     std::fprintf(stderr, "the fade never completed\n");
     return 4;
   }
-  Pump();
+  ql::test::PumpMessages();
 
   FILE* out = _wfopen(argv[1], L"wb");
   if (out == nullptr) return 5;
@@ -116,8 +60,8 @@ int wmain(int argc, wchar_t** argv) {
   ClientToScreen(window, &client);
   std::fprintf(out, "popup %ld %ld %ld %ld\n", rect.left, rect.top, rect.right, rect.bottom);
   std::fprintf(out, "caret %ld %ld\n", caret.x, caret.y);
-  std::fprintf(out, "foreground %d\n", GetForegroundWindow() == target ? 1 : 0);
-  std::fprintf(out, "focus %d\n", GetFocus() == g_edit ? 1 : 0);
+  std::fprintf(out, "foreground %d\n", GetForegroundWindow() == target.window ? 1 : 0);
+  std::fprintf(out, "focus %d\n", GetFocus() == target.edit ? 1 : 0);
   std::fprintf(out, "visible %d\n", IsWindowVisible(window) ? 1 : 0);
   std::fprintf(out, "layered %d\n", (GetWindowLongPtrW(window, GWL_EXSTYLE) & WS_EX_LAYERED) != 0 ? 1 : 0);
 
@@ -131,8 +75,8 @@ int wmain(int argc, wchar_t** argv) {
   for (int i = 0; i < 3; ++i) {
     const int left = client.x + margin;
     const int top = client.y + margin + i * (height + 1);
-    const int split = left + Width(dc, L" hel");
-    std::fprintf(out, "row %d %d %d %d %d %d\n", i, top, top + height, left, split, split + Width(dc, rests[i]));
+    const int split = left + TextWidth(dc, L" hel");
+    std::fprintf(out, "row %d %d %d %d %d %d\n", i, top, top + height, left, split, split + TextWidth(dc, rests[i]));
   }
   SelectObject(dc, old);
   ReleaseDC(window, dc);
@@ -142,6 +86,6 @@ int wmain(int argc, wchar_t** argv) {
   // Stay on screen, painted, until the script is done with the screenshot.
   PumpUntil([&] { return GetFileAttributesW(argv[2]) != INVALID_FILE_ATTRIBUTES; }, 120000);
   ql::DestroySmartPopup();
-  DestroyWindow(target);
+  DestroyWindow(target.window);
   return 0;
 }

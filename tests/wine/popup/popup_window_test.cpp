@@ -10,6 +10,7 @@
 #include "common/win32/win32_platform.h"
 #include "popup/smart_popup.h"
 #include "popup/win32/popup_window_win32.h"
+#include "popup_target.h"
 
 namespace ql {
 namespace {
@@ -31,17 +32,7 @@ class QuietPlatform final : public Win32Platform {
   }
 };
 
-template <typename Done>
-bool PumpUntil(Done done, DWORD timeoutMs) {
-  const DWORD start = GetTickCount();
-  while (!done()) {
-    if (GetTickCount() - start > timeoutMs) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
-    MSG msg;
-    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-  }
-  return true;
-}
+using test::PumpUntil;
 
 class PopupWindowTest : public ::testing::Test {
  protected:
