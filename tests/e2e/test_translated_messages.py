@@ -1,27 +1,35 @@
 """Messages of the real program in the user-interface language: the boxes
-about a damaged learned word list and a custom-words line without a comma,
-and the tray tip. Every expected text is read from the language pack by its
-id and filled in as the program fills it, so a message that stays English,
-loses a placeholder or names the wrong line fails."""
+about a damaged learned word list, a custom-words line without a comma and a
+full dictionary, and the tray tip. Every expected text is read from the
+language pack by its id and filled in as the program fills it, so a message
+that stays English, loses a placeholder or names the wrong line fails."""
 
 import os
+import struct
 import time
 import unittest
 
 from quillo_e2e import PATIENCE, POLL, QuilloTestCase, Timeout, windows_path
-from test_dictionary import write_custom_words
+from test_dictionary import ENTRY_BYTES, WORD_LIST_VERSION, read_word_list, write_custom_words
 from test_shell import CAPTION, IDM_TOGGLE_ENABLED, ShellTestCase
 
 IDOK = 1
 MESSAGE_TEXT = 0xFFFF  # the static that holds a message box's text
 ENGLISH_DICTIONARY = 9
+DICTIONARY_CAPACITY = 100000
+ADD_WORD_COMMAND = 20108
+WORD_FIELD = 1050
 
 GUI_ROMANIAN = 0
 GUI_GERMAN = 3
 GUI_FRENCH = 4
 
 EDITION = 10001
+ONE_WORD_DID_NOT_FIT = 10080
+WORDS_DID_NOT_FIT = 10081  # how many
 LEARNED_LIST_KEPT_ASIDE = 10221  # the path, then the copy's
+DICTIONARY_FULL = 10224
+COULD_NOT_INSERT_CAPTION = 10225
 COMMA_NOT_FOUND = 10228  # the line number
 INVALID_FORMAT_CAPTION = 10230
 DISABLED_TIP = 10233  # the caption
@@ -55,6 +63,28 @@ def fill(template, *values):
     return "".join(p + v for p, v in zip(parts, list(values) + [""]))
 
 
+def write_word_list(path, entries):
+    """A word-list file of [(word, frequency)], given in list order."""
+    with open(path, "wb") as f:
+        f.write(struct.pack("<Ii", WORD_LIST_VERSION, len(entries)))
+        for word, frequency in entries:
+            text = word.encode("utf-16-le")
+            f.write(struct.pack("<i", frequency) + text + b"\0" * (ENTRY_BYTES - 4 - len(text)))
+
+
+def filler_words(count):
+    """count distinct words of "zz" and four letters, in list order; each
+    sorts after every word of en.bin."""
+    words = []
+    for n in range(count):
+        letters = ""
+        for _ in range(4):
+            letters = chr(ord("a") + n % 26) + letters
+            n //= 26
+        words.append("zz" + letters)
+    return words
+
+
 class StartUpMessages(QuilloTestCase):
     """One start for each language shows both messages. The boxes are what
     the test waits for, so it polls by itself instead of through the harness,
@@ -70,11 +100,11 @@ class StartUpMessages(QuilloTestCase):
         handle, _, caption = head.partition("\t")
         return handle, caption, text
 
-    def collect_boxes(self, quillo, count):
+    def collect_boxes(self, quillo, count, patience=PATIENCE):
         """The (caption, text) of the next count message boxes, each answered
-        with OK."""
+        with OK, within patience seconds for each."""
         boxes, last = [], None
-        deadline = time.monotonic() + PATIENCE * count
+        deadline = time.monotonic() + patience * count
         while len(boxes) < count:
             box = self.read_box()
             if box is not None and box[0] != last:
@@ -122,6 +152,57 @@ class StartUpMessages(QuilloTestCase):
         ]
         self.assertEqual(sorted(boxes), sorted(expected))
         self.assertTrue(os.path.exists(learned + ".damaged"), "the damaged list was not kept aside")
+        self.harness.control("close", check=True)
+        self.assertEqual(self.harness.wait_for_exit(quillo, "Quillo.exe to end after WM_CLOSE"), 0)
+
+    def test_full_dictionary_in_german_and_romanian(self):
+        # A learned list one word short of the capacity; custom_words.txt
+        # brings one word that fits and one or two that do not. The word
+        # added through the dialog then meets the full list.
+        base = read_word_list(self.program.file("en.bin"))
+        self.assertTrue(all(w < "zz" for w, _ in base), "en.bin has words after the filler's")
+        listed = base + [(w, 1) for w in filler_words(DICTIONARY_CAPACITY - 1 - len(base))]
+        for code, gui, over in (("de", GUI_GERMAN, 1), ("ro", GUI_ROMANIAN, 2)):
+            with self.subTest(language=code):
+                texts = pack_texts(code)
+                learned = self.program.file("en_cst.bin")
+                write_word_list(learned, listed)
+                custom = ["zzzquill" + chr(ord("a") + i) for i in range(1 + over)]
+                write_custom_words(self.program.file("custom_words.txt"), [";my words"] + [w + ",2" for w in custom])
+
+                quillo = self.start_quillo({"LearnModeOn": 1, "Language": ENGLISH_DICTIONARY, "GuiLanguage": gui},
+                                           wait=False)
+                try:
+                    did_not_fit = texts[ONE_WORD_DID_NOT_FIT] if over == 1 else fill(texts[WORDS_DID_NOT_FIT], str(over))
+                    # Wine's start and a list of 10 MB read on a loaded machine.
+                    self.assertEqual(self.collect_boxes(quillo, 1, 2 * PATIENCE), [("Quillo!", did_not_fit)])
+                    self.wait_for_main_window(quillo)
+                    self.assertIsNone(self.read_box(), "a second message box at start-up")
+                    self.check_word_added_to_a_full_list(quillo, texts)
+                finally:
+                    if quillo.poll() is None:
+                        quillo.kill()
+                # Saved at exit: the list as loaded, with the one custom word that fitted.
+                words = [w for w, _ in read_word_list(learned)]
+                self.assertEqual(len(words), DICTIONARY_CAPACITY)
+                self.assertEqual(words[-1], custom[0])
+                self.assertNotIn("quillofull", words)
+
+    def check_word_added_to_a_full_list(self, quillo, texts):
+        self.harness.control("command", ADD_WORD_COMMAND, check=True)
+        self.harness.wait_until(lambda: self.harness.control("dialog-text", WORD_FIELD, "quillofull")[0] == 0,
+                                "the add-word dialog")
+        self.harness.control("dialog-button", WORD_FIELD, IDOK, check=True)
+        self.assertEqual(self.collect_boxes(quillo, 1), [(texts[COULD_NOT_INSERT_CAPTION], texts[DICTIONARY_FULL])])
+        # The word is still kept in the file, for a list that has room.
+        custom_words = self.program.file("custom_words.txt")
+
+        def file_text():
+            with open(custom_words, "rb") as f:
+                return f.read().decode("utf-16-le", errors="replace")
+        self.harness.wait_until(lambda: file_text().endswith("quillofull,2\r\n"),
+                                lambda: "custom_words.txt to end with the added word (it ends %r)" % file_text()[-40:])
+        self.assertIsNone(self.read_box(), "a second message box for the added word")
         self.harness.control("close", check=True)
         self.assertEqual(self.harness.wait_for_exit(quillo, "Quillo.exe to end after WM_CLOSE"), 0)
 
