@@ -37,6 +37,22 @@ class AtomicFileWriter {
   bool failed_ = false;
 };
 
+// A file opened for reading, closed when this goes out of scope; get() is
+// null when it could not be opened.
+class FileForReading {
+ public:
+  explicit FileForReading(const Char* path) : file_(Os().OpenFile(path, FileMode::kRead)) {}
+  ~FileForReading() {
+    if (file_ != nullptr) Os().CloseFile(file_);
+  }
+  FileForReading(const FileForReading&) = delete;
+  FileForReading& operator=(const FileForReading&) = delete;
+  FileHandle get() const { return file_; }
+
+ private:
+  FileHandle file_;
+};
+
 // Reads exactly size bytes; false at a short read.
 bool ReadExact(FileHandle file, void* data, size_t size);
 bool ReadU16(FileHandle file, uint16_t* value);

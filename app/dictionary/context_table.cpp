@@ -25,29 +25,11 @@ void LoadBeside(ContextTable* table, const Char* name) {
   table->Load(path);
 }
 
-}  // namespace
-
-namespace {
-
 uint64_t LittleEndian64(const uint8_t* b) {
   uint64_t v = 0;
   for (int i = 7; i >= 0; --i) v = (v << 8) | b[i];
   return v;
 }
-
-class OpenedFile {
- public:
-  explicit OpenedFile(const Char* path) : file_(Os().OpenFile(path, FileMode::kRead)) {}
-  ~OpenedFile() {
-    if (file_ != nullptr) Os().CloseFile(file_);
-  }
-  OpenedFile(const OpenedFile&) = delete;
-  OpenedFile& operator=(const OpenedFile&) = delete;
-  FileHandle get() const { return file_; }
-
- private:
-  FileHandle file_;
-};
 
 }  // namespace
 
@@ -66,7 +48,7 @@ bool ContextTable::Load(const Char* path) {
   counts_.reset();
   count_ = 0;
   words_.Clear();
-  OpenedFile file(path);
+  FileForReading file(path);
   if (file.get() == nullptr) return false;
   uint8_t magic[4];
   uint32_t version = 0;

@@ -15,20 +15,6 @@ LanguageModel* EnglishModel = nullptr;
 
 namespace {
 
-class OpenedFile {
- public:
-  explicit OpenedFile(const Char* path) : file_(Os().OpenFile(path, FileMode::kRead)) {}
-  ~OpenedFile() {
-    if (file_ != nullptr) Os().CloseFile(file_);
-  }
-  OpenedFile(const OpenedFile&) = delete;
-  OpenedFile& operator=(const OpenedFile&) = delete;
-  FileHandle get() const { return file_; }
-
- private:
-  FileHandle file_;
-};
-
 // Every start of [at, at + 4 * (count + 1)) from 0, never falling, the last
 // one `last`.
 bool StartsValid(const uint8_t* at, uint32_t count, uint32_t last) {
@@ -109,7 +95,7 @@ void LanguageModel::Clear() {
 
 bool LanguageModel::Load(const Char* path) {
   Clear();
-  OpenedFile file(path);
+  FileForReading file(path);
   if (file.get() == nullptr) return false;
   uint8_t header[kModelHeaderBytes];
   if (!ReadExact(file.get(), header, sizeof header)) return false;
