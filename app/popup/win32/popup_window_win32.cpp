@@ -1,7 +1,6 @@
 #include "popup/win32/popup_window_win32.h"
 
 #include "popup/win32/caret_service.h"
-#include "popup/win32/dwm_corners.h"
 
 namespace ql {
 
@@ -100,16 +99,20 @@ void Win32PopupWindow::Create(SmartPopup* popup) {
   window_ = CreateWindowExW(WS_EX_TOOLWINDOW | WS_EX_TOPMOST, kClassName, L"SmartPopup",
                             WS_POPUP | WS_DISABLED | WS_BORDER, 400, 400, 200, 200, nullptr, nullptr,
                             instance_, popup);
-  if (window_ != nullptr) RoundPopupCorners(window_);
+  if (window_ != nullptr) RoundPopupCorners(window_, setAttribute_);
 }
 
-bool RoundPopupCorners(HWND window) {
+DwmSetWindowAttributeFunction LoadedDwmSetWindowAttribute() {
   static const auto setAttribute = [] {
     HMODULE dwm = LoadLibraryW(L"dwmapi.dll");
     return dwm == nullptr ? nullptr
                           : reinterpret_cast<DwmSetWindowAttributeFunction>(
                                 reinterpret_cast<void*>(GetProcAddress(dwm, "DwmSetWindowAttribute")));
   }();
+  return setAttribute;
+}
+
+bool RoundPopupCorners(HWND window, DwmSetWindowAttributeFunction setAttribute) {
   if (setAttribute == nullptr) return false;
   const DWORD preference = kDwmCornerRoundSmall;
   return SUCCEEDED(setAttribute(window, kDwmaWindowCornerPreference, &preference, sizeof(preference)));
@@ -205,8 +208,10 @@ LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARA
   }
 }
 
-SmartPopup* CreateSmartPopup(HINSTANCE instance) {
-  auto* window = new Win32PopupWindow(instance);
+SmartPopup* CreateSmartPopup(HINSTANCE instance) { return CreateSmartPopup(instance, LoadedDwmSetWindowAttribute()); }
+
+SmartPopup* CreateSmartPopup(HINSTANCE instance, DwmSetWindowAttributeFunction setAttribute) {
+  auto* window = new Win32PopupWindow(instance, setAttribute);
   Popup = new SmartPopup(*window);
   return Popup;
 }

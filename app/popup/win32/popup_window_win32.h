@@ -5,6 +5,7 @@
 #include "common/win32/windows_api.h"
 
 #include "popup/smart_popup.h"
+#include "popup/win32/dwm_corners.h"
 
 namespace ql {
 
@@ -22,7 +23,9 @@ class DcCanvas final : public PopupCanvas {
 
 class Win32PopupWindow final : public PopupWindow {
  public:
-  explicit Win32PopupWindow(HINSTANCE instance) : instance_(instance) {}
+  // setAttribute asks for the rounded corners when the window is made.
+  Win32PopupWindow(HINSTANCE instance, DwmSetWindowAttributeFunction setAttribute)
+      : instance_(instance), setAttribute_(setAttribute) {}
   Win32PopupWindow(const Win32PopupWindow&) = delete;
   Win32PopupWindow& operator=(const Win32PopupWindow&) = delete;
 
@@ -43,6 +46,7 @@ class Win32PopupWindow final : public PopupWindow {
 
  private:
   HINSTANCE instance_;
+  DwmSetWindowAttributeFunction setAttribute_;
   HWND window_ = nullptr;
   HFONT font_ = nullptr;
   HFONT underlineFont_ = nullptr;
@@ -52,12 +56,18 @@ class Win32PopupWindow final : public PopupWindow {
 
 LRESULT CALLBACK PopupWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// Start-up: the program's one popup with its window, stored in Popup.
+// Start-up: the program's one popup with its window, stored in Popup. The
+// window asks for its rounded corners through setAttribute (by default
+// dwmapi.dll's).
 SmartPopup* CreateSmartPopup(HINSTANCE instance);
-// Asks the Desktop Window Manager for small rounded corners (Windows 11);
-// where the call is missing or refused, the corners stay square. True when
-// the system took the preference.
-bool RoundPopupCorners(HWND window);
+SmartPopup* CreateSmartPopup(HINSTANCE instance, DwmSetWindowAttributeFunction setAttribute);
+// DwmSetWindowAttribute of dwmapi.dll, looked up once; null where the system
+// has none.
+DwmSetWindowAttributeFunction LoadedDwmSetWindowAttribute();
+// Asks the Desktop Window Manager for small rounded corners (Windows 11)
+// through setAttribute; where it is null or refuses, the corners stay
+// square. True when the system took the preference.
+bool RoundPopupCorners(HWND window, DwmSetWindowAttributeFunction setAttribute);
 // Shutdown: releases the font and frees the popup. The window is left to end
 // with the process, but no longer reaches the freed object.
 void DestroySmartPopup();

@@ -1,6 +1,6 @@
 // The popup's real window under Wine: its class and styles, its font, the
-// fade timer driving the layered alpha, and the window made without its
-// popup.
+// fade timer driving the layered alpha, the rounded corners it asks for,
+// and the window made without its popup.
 #include "common/win32/windows_api.h"
 
 #include <gtest/gtest.h>
@@ -118,6 +118,73 @@ TEST_F(PopupWindowTest, TheFadeTimerMakesItLayeredAndFadesInAndOut) {
   ASSERT_TRUE(PumpUntil([&] { return popup->FadeState == SmartPopup::Hidden; }, 10000));
   EXPECT_FALSE(IsWindowVisible(window));
   EXPECT_EQ(Alpha(), 0);
+}
+
+// What the window asked of the Desktop Window Manager, and its answer.
+struct CornerRequest {
+  int calls = 0;
+  HWND window = nullptr;
+  DWORD attribute = 0;
+  DWORD value = 0;
+  DWORD size = 0;
+};
+CornerRequest g_cornerRequest;
+HRESULT g_cornerAnswer = S_OK;
+
+HRESULT WINAPI RecordingSetAttribute(HWND window, DWORD attribute, LPCVOID value, DWORD size) {
+  CornerRequest& r = g_cornerRequest;
+  ++r.calls;
+  r.window = window;
+  r.attribute = attribute;
+  r.size = size;
+  r.value = size == sizeof(DWORD) ? *static_cast<const DWORD*>(value) : 0;
+  return g_cornerAnswer;
+}
+
+TEST_F(PopupWindowTest, AsksForSmallRoundedCornersAndShowsWhereTheSystemRefusesThem) {
+  const struct {
+    const char* what;
+    DwmSetWindowAttributeFunction setAttribute;
+    HRESULT answer;
+    bool taken;
+  } cases[] = {
+      {"Windows 11", RecordingSetAttribute, S_OK, true},
+      {"refused, as before Windows 11", RecordingSetAttribute, E_INVALIDARG, false},
+      {"no DwmSetWindowAttribute", nullptr, S_OK, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    DestroySmartPopup();
+    g_cornerRequest = {};
+    g_cornerAnswer = c.answer;
+    popup = CreateSmartPopup(GetModuleHandleW(nullptr), c.setAttribute);
+    window = PopupWindowHandle();
+    ASSERT_NE(window, nullptr);
+    if (c.setAttribute != nullptr) {
+      EXPECT_EQ(g_cornerRequest.calls, 1);
+      EXPECT_EQ(g_cornerRequest.window, window);
+      EXPECT_EQ(g_cornerRequest.attribute, 33u);  // DWMWA_WINDOW_CORNER_PREFERENCE
+      EXPECT_EQ(g_cornerRequest.value, 3u);       // DWMWCP_ROUNDSMALL
+      EXPECT_EQ(g_cornerRequest.size, sizeof(DWORD));
+    }
+    EXPECT_EQ(RoundPopupCorners(window, c.setAttribute), c.taken);
+
+    popup->SetPrefixLength(3);
+    popup->SetItems(slots, 3);
+    popup->Show();
+    ASSERT_TRUE(PumpUntil([&] { return popup->FadeState == SmartPopup::Shown; }, 10000));
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_EQ(Alpha(), 153);
+    popup->Hide();
+    ASSERT_TRUE(PumpUntil([&] { return popup->FadeState == SmartPopup::Hidden; }, 10000));
+  }
+}
+
+TEST(PopupCornersTest, DwmSetWindowAttributeIsFoundInDwmapi) {
+  // Wine's dwmapi.dll exports it too (Wine 8 answers S_OK).
+  const DwmSetWindowAttributeFunction setAttribute = LoadedDwmSetWindowAttribute();
+  EXPECT_NE(setAttribute, nullptr);
+  EXPECT_EQ(LoadedDwmSetWindowAttribute(), setAttribute);
 }
 
 TEST(PopupWindowDeathTest, AWindowWithoutItsPopupEndsTheProgramQuietly) {
