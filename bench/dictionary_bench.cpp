@@ -17,9 +17,7 @@
 #include <iterator>
 #include <memory>
 #include <set>
-#include <sstream>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "common/base_letters.h"
@@ -31,27 +29,11 @@
 #include "dictionary/user_words.h"
 #include "file_platform.h"
 #include "reference_matching.h"
+#include "word_tables.h"
 #include "wordlist_source.h"
 
 namespace ql::bench {
 namespace {
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<tools::SourceEntry> ParseTable(const std::string& name) {
-  std::vector<tools::SourceEntry> entries;
-  std::string error;
-  if (!tools::ParseFrequencyTable(ReadText(std::string(QL_WORDLIST_SOURCES) + "/" + name), name, &entries, &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    std::exit(1);
-  }
-  return entries;
-}
 
 struct Fixture {
   FilePlatform os;
@@ -75,25 +57,15 @@ struct Fixture {
     std::filesystem::copy_file(std::string(QL_NATIVE_WORDLISTS) + "/en.bin", enFolder + "en.bin",
                                std::filesystem::copy_options::overwrite_existing);
 
-    std::vector<tools::SourceEntry> entries = ParseTable("en.tsv");
-    std::unordered_set<std::u16string> present;
-    for (const auto& e : entries) present.insert(e.word);
-    for (auto& e : ParseTable("ro.tsv")) {  // most frequent first
-      if (entries.size() == static_cast<size_t>(DictionaryCapacity)) break;
-      if (present.insert(e.word).second) entries.push_back(std::move(e));
-    }
+    const std::vector<tools::SourceEntry> romanian = ParseTable("ro.tsv");
+    std::vector<tools::SourceEntry> entries = FillToCapacity(ParseTable("en.tsv"), {&romanian});
     const std::vector<uint8_t> plain = tools::EncodeWordList(entries);
     const std::vector<uint8_t> bytes = tools::EncodeBaseList(std::move(entries));
     fullList = fullFolder + "en.bin";
     plainList = (root / "full100k_plain.bin").string();
-    std::ofstream(fullList, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
-                                                    static_cast<std::streamsize>(bytes.size()));
-    std::ofstream(plainList, std::ios::binary).write(reinterpret_cast<const char*>(plain.data()),
-                                                     static_cast<std::streamsize>(plain.size()));
-    // No custom words: the lists are measured as they are.
-    for (const std::string& folder : {enFolder, fullFolder}) {
-      std::ofstream(folder + "custom_words.txt", std::ios::binary).write("\xFF\xFE", 2);
-    }
+    WriteBytes(fullList, bytes);
+    WriteBytes(plainList, plain);
+    for (const std::string& folder : {enFolder, fullFolder}) WriteNoCustomWords(folder);
   }
 
   std::unique_ptr<FreqDictionary> Open(const std::string& folder) {
@@ -111,7 +83,7 @@ struct Fixture {
                                std::filesystem::copy_options::overwrite_existing);
     const char empty[8] = {2, 1, 0, 0, 0, 0, 0, 0};
     std::ofstream(folder + "en.bin", std::ios::binary).write(empty, 8);
-    std::ofstream(folder + "custom_words.txt", std::ios::binary).write("\xFF\xFE", 2);
+    WriteNoCustomWords(folder);
     os.folder = folder;
     auto d = std::make_unique<FreqDictionary>(language, 0);
     if (!d->KeepsWrittenCase()) {

@@ -20,16 +20,15 @@
 #include <filesystem>
 #include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string>
 #include <unistd.h>
-#include <unordered_set>
 #include <vector>
 
 #include "dictionary/dictionary.h"
 #include "dictionary/dictionary_languages.h"
 #include "dictionary/dictionary_switch.h"
 #include "file_platform.h"
+#include "word_tables.h"
 #include "wordlist_source.h"
 
 namespace ql::bench {
@@ -39,49 +38,24 @@ using Clock = std::chrono::steady_clock;
 
 const char* const kTables[kDictionaryLanguageCount] = {"en.tsv", "ro.tsv", "de.tsv", "fr.tsv", "it.tsv"};
 
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::vector<tools::SourceEntry> ParseTable(const std::string& name) {
-  std::vector<tools::SourceEntry> entries;
-  std::string error;
-  if (!tools::ParseFrequencyTable(ReadText(std::string(QL_WORDLIST_SOURCES) + "/" + name), name, &entries, &error)) {
-    std::fprintf(stderr, "%s\n", error.c_str());
-    std::exit(1);
-  }
-  return entries;
-}
-
 // One 100,000-word list per language, as "<prefix>.bin" in the folder.
 void WriteFullLists(const std::string& folder) {
   std::vector<std::vector<tools::SourceEntry>> tables;
   for (const char* name : kTables) tables.push_back(ParseTable(name));
   for (int i = 0; i < kDictionaryLanguageCount; ++i) {
-    std::vector<tools::SourceEntry> entries = tables[i];
-    std::unordered_set<std::u16string> present;
-    for (const auto& e : entries) present.insert(e.word);
-    for (int other = 0; other < kDictionaryLanguageCount && entries.size() < size_t(DictionaryCapacity); ++other) {
-      if (other == i) continue;
-      for (const auto& e : tables[other]) {
-        if (entries.size() == static_cast<size_t>(DictionaryCapacity)) break;
-        if (present.insert(e.word).second) entries.push_back(e);
-      }
+    std::vector<const std::vector<tools::SourceEntry>*> others;
+    for (int other = 0; other < kDictionaryLanguageCount; ++other) {
+      if (other != i) others.push_back(&tables[other]);
     }
-    const std::vector<uint8_t> bytes = tools::EncodeWordList(std::move(entries));
+    const std::vector<uint8_t> bytes = tools::EncodeWordList(FillToCapacity(tables[i], others));
     Char name[32];
     BaseListFileName(kDictionaryLanguages[i], name, 32);
-    std::ofstream(folder + ToUtf8(name), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteBytes(folder + ToUtf8(name), bytes);
     // With learning on, each list is read from its learned copy.
     LearnedCopyFileName(kDictionaryLanguages[i], name, 32);
-    std::ofstream(folder + ToUtf8(name), std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    WriteBytes(folder + ToUtf8(name), bytes);
   }
-  std::ofstream(folder + "custom_words.txt", std::ios::binary).write("\xFF\xFE", 2);
+  WriteNoCustomWords(folder);
 }
 
 std::mutex NoticeMutex;
