@@ -9,12 +9,11 @@
 #include "dialog_driver.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/win32/add_word_dialog.h"
-#include "folder_platform.h"
+#include "dictionary_folder.h"
 #include "i18n/language_packs.h"
 #include "resources/resource.h"
 #include "template_header.h"
 #include "wine/dialog_text_fit.h"
-#include "temp_folder.h"
 
 namespace ql {
 namespace {
@@ -31,36 +30,10 @@ std::wstring Counter(int left) {
   return text;
 }
 
-std::wstring ExeFolder() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path);
-  return folder.substr(0, folder.rfind(L'\\') + 1);
-}
-
 class AddWordDialogTest : public ::testing::Test {
  protected:
-  AddWordDialogTest() : folder_(L"addword"), platform_(folder_.Path()) {
-    ModuleInstance = GetModuleHandleW(nullptr);
-    for (int i = 0; i < LanguagePackCount; ++i) {
-      const std::wstring name = Wide(PackFileName(i));
-      CopyFileW((ExeFolder() + name).c_str(), (folder_.Path() + name).c_str(), FALSE);
-    }
-    LoadLanguagePacks(kGuiEnglish);
-    BaseDictionary list;
-    for (const auto& [word, frequency] : {std::pair<std::u16string, int>{u"help", 100}, {u"held", 80}, {u"world", 5}}) {
-      std::u16string w = word;
-      list.InsertWord(w.data(), frequency);
-    }
-    list.Save(Utf16((folder_.Path() + L"en.bin").c_str()));
-    Dictionary = new FreqDictionary(kLanguageEnglish, 0);  // writes the custom words header
-    customWordsAtStart_ = CustomWordsFile();
-  }
-  ~AddWordDialogTest() override {
-    delete Dictionary;
-    Dictionary = nullptr;
-    DestroyLanguagePacks();
-  }
+  // The dictionary writes the custom words header.
+  AddWordDialogTest() : folder_(L"addword", nullptr) { customWordsAtStart_ = CustomWordsFile(); }
 
   std::wstring CustomWordsFile() const {
     std::wstring text;
@@ -75,8 +48,7 @@ class AddWordDialogTest : public ::testing::Test {
   }
   std::wstring AppendedLines() const { return CustomWordsFile().substr(customWordsAtStart_.size()); }
 
-  test::TempFolder folder_;
-  test::FolderPlatform platform_;
+  test::DictionaryFolder folder_;
   std::wstring customWordsAtStart_;
 };
 

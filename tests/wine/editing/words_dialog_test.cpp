@@ -8,10 +8,9 @@
 #include "dialog_driver.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/win32/words_dialog.h"
-#include "folder_platform.h"
+#include "dictionary_folder.h"
 #include "i18n/language_packs.h"
 #include "resources/resource.h"
-#include "temp_folder.h"
 #include "wine/dialog_text_fit.h"
 
 namespace ql {
@@ -21,20 +20,6 @@ using test::DialogScript;
 using test::ItemEnabled;
 
 std::wstring Text(int32_t id) { return Wide(TranslatedText(id)); }
-
-std::wstring ExeFolder() {
-  wchar_t path[MAX_PATH] = {};
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path);
-  return folder.substr(0, folder.rfind(L'\\') + 1);
-}
-
-void WriteUtf16(const std::wstring& path, const std::wstring& text) {
-  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
-  DWORD written = 0;
-  WriteFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written, nullptr);
-  CloseHandle(file);
-}
 
 // Waits (polling, generously) until the list shows count items.
 bool WaitForItems(HWND list, int count) {
@@ -47,30 +32,9 @@ bool WaitForItems(HWND list, int count) {
 
 class WordsDialogTest : public ::testing::Test {
  protected:
-  WordsDialogTest() : folder_(L"words"), platform_(folder_.Path()) {
-    ModuleInstance = GetModuleHandleW(nullptr);
-    for (int i = 0; i < LanguagePackCount; ++i) {
-      const std::wstring name = Wide(PackFileName(i));
-      CopyFileW((ExeFolder() + name).c_str(), (folder_.Path() + name).c_str(), FALSE);
-    }
-    LoadLanguagePacks(kGuiEnglish);
-    BaseDictionary list;
-    for (const auto& [word, frequency] : {std::pair<std::u16string, int>{u"help", 100}, {u"held", 80}, {u"world", 5}}) {
-      std::u16string w = word;
-      list.InsertWord(w.data(), frequency);
-    }
-    list.Save(Utf16((folder_.Path() + L"en.bin").c_str()));
-    WriteUtf16(folder_.Path() + L"custom_words.txt", L"\xFEFF;comment\r\nzebra,3\r\nzenith,1\r\nhelmet,2\r\n");
-    Dictionary = new FreqDictionary(kLanguageEnglish, 0);
-  }
-  ~WordsDialogTest() override {
-    delete Dictionary;
-    Dictionary = nullptr;
-    DestroyLanguagePacks();
-  }
+  WordsDialogTest() : folder_(L"words", L"\xFEFF;comment\r\nzebra,3\r\nzenith,1\r\nhelmet,2\r\n") {}
 
-  test::TempFolder folder_;
-  test::FolderPlatform platform_;
+  test::DictionaryFolder folder_;
 };
 
 class WordsDialogInEveryLanguage : public WordsDialogTest, public ::testing::WithParamInterface<int32_t> {};
