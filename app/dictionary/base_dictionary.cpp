@@ -497,13 +497,23 @@ void BaseDictionary::MarkBlockedEntries() {
 
 bool BaseDictionary::SetBlocked(const Char* word, bool blocked) {
   if (!(blocked ? blocked_.Add(word) : blocked_.Remove(word))) return false;
+  MarkBlockedEntry(word, blocked);
+  return true;
+}
+
+BlockedAdd BaseDictionary::BlockInRoom(const Char* word) {
+  const BlockedAdd added = blocked_.AddInRoom(word);
+  if (added == BlockedAdd::kAdded) MarkBlockedEntry(word, true);
+  return added;
+}
+
+void BaseDictionary::MarkBlockedEntry(const Char* word, bool blocked) {
   const int32_t i = Search(word);
-  if (i < 0) return true;
+  if (i < 0) return;
   SetSlotBlocked(slots_[i], blocked);
   index_.FrequencyChanged(i);
   const int32_t p = folded_.PositionOf(slots_[i], count_);
   if (p < count_) folded_.Index().FrequencyChanged(p);
-  return true;
 }
 
 void BaseDictionary::ReplaceBlocked(BlockedWords&& words) {

@@ -125,8 +125,13 @@ class BaseDictionary {
   bool IsBlocked(const Char* word) const { return blocked_.Contains(word); }
   // Blocks or unblocks the word (as written); a word that is not in the
   // list can be blocked too and stays blocked when it is added later.
-  // Returns whether the set changed.
+  // Returns whether the set changed. Blocking may make room in the set
+  // first: not for the keyboard hook.
   bool SetBlocked(const Char* word, bool blocked);
+  // Blocks within the room the set keeps free, allocating nothing: for the
+  // keyboard hook. KeepBlockedRoom, outside the hook, makes more room.
+  BlockedAdd BlockInRoom(const Char* word);
+  void KeepBlockedRoom() { blocked_.KeepRoom(); }
   const BlockedWords& Blocked() const { return blocked_; }
   // Replaces the whole set, then marks the entries again.
   void ReplaceBlocked(BlockedWords&& words);
@@ -158,6 +163,8 @@ class BaseDictionary {
   }
   // Sets every entry's bit from the blocked set; the indexes are rebuilt.
   void MarkBlockedEntries();
+  // The entry of the word (if any) after a change of the set.
+  void MarkBlockedEntry(const Char* word, bool blocked);
 
   std::unique_ptr<PoolRecord[]> pool_;  // the word texts
   std::unique_ptr<int32_t[]> slots_;   // entry i's word lives in pool_[slots_[i]]

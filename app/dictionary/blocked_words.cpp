@@ -95,7 +95,13 @@ void AppendLine(std::vector<uint8_t>* out, const Char* text) {
 BlockedWords::BlockedWords() {
   // Blocking a word from the popup happens inside the keyboard hook: room
   // for the usual number of blocked words is taken at once.
-  words_.reserve(1024);
+  words_.reserve(kBlockedRoom);
+}
+
+void BlockedWords::KeepRoom() {
+  const size_t size = words_.size();
+  if (words_.capacity() - size >= static_cast<size_t>(kBlockedRoom / 2)) return;
+  words_.reserve(std::min(size + static_cast<size_t>(kBlockedRoom), static_cast<size_t>(kBlockedCapacity)));
 }
 
 size_t BlockedWords::LowerBound(const Char* word) const {
@@ -118,16 +124,19 @@ bool BlockedWords::Contains(const Char* word) const {
   return at < words_.size() && StrEqual(words_[at].text, word);
 }
 
-bool BlockedWords::Add(const Char* word) {
+BlockedAdd BlockedWords::AddInRoom(const Char* word) {
   const int len = StrLen(word);
   // A word beginning with ";" would read back as a comment.
-  if (len == 0 || len >= kBlockedWordUnits || word[0] == u';' || Count() >= kBlockedCapacity) return false;
+  if (len == 0 || len >= kBlockedWordUnits || word[0] == u';') return BlockedAdd::kRefused;
   const size_t at = LowerBound(word);
-  if (at < words_.size() && StrEqual(words_[at].text, word)) return false;
+  if (at < words_.size() && StrEqual(words_[at].text, word)) return BlockedAdd::kRefused;
+  if (Full()) return BlockedAdd::kFull;
+  // Inserting into a full array would reallocate it.
+  if (!HasRoom()) return BlockedAdd::kNoRoom;
   BlockedWord w{};
   std::memcpy(w.text, word, sizeof(Char) * static_cast<size_t>(len));
   words_.insert(words_.begin() + static_cast<std::ptrdiff_t>(at), w);
-  return true;
+  return BlockedAdd::kAdded;
 }
 
 bool BlockedWords::Remove(const Char* word) {
@@ -244,7 +253,7 @@ BlockedFileResult ReadBlockedFile(const Char* path, BlockedWords* words) {
     ++result.faultyLines;
   }
   std::vector<BlockedWord> out;
-  out.reserve(static_cast<size_t>(kept) + 1024);
+  out.reserve(std::min(static_cast<size_t>(kept) + kBlockedRoom, static_cast<size_t>(kBlockedCapacity)));
   for (size_t k = 0; k < order.size(); ++k) {
     const size_t i = static_cast<size_t>(order[k]);
     if (keep[i]) out.push_back(taken[i]);

@@ -14,9 +14,19 @@ namespace ql {
 
 inline constexpr int32_t kBlockedCapacity = 100000;
 inline constexpr int kBlockedWordUnits = 50;  // 49 units and the terminator
+// Room kept free in the set, topped up outside the keyboard hook, so that
+// blocking from the popup inside the hook never allocates.
+inline constexpr int32_t kBlockedRoom = 1024;
 
 struct BlockedWord {
   Char text[kBlockedWordUnits];
+};
+
+enum class BlockedAdd {
+  kAdded,
+  kRefused,  // there already, or not a word that can be blocked
+  kNoRoom,   // the room kept free is used up: KeepRoom makes more
+  kFull,     // kBlockedCapacity words are blocked
 };
 
 class BlockedWords {
@@ -24,13 +34,27 @@ class BlockedWords {
   BlockedWords();
   // Exact comparison of the units, as the list's own Search compares.
   bool Contains(const Char* word) const;
-  // false when the word is there already, empty, of 50 units or more,
-  // begins with ";", or the set is full.
-  bool Add(const Char* word);
+  // Never allocates. Refused when the word is there already, empty, of 50
+  // units or more, or begins with ";".
+  BlockedAdd AddInRoom(const Char* word);
+  // The same, with room made first when needed: not for the keyboard hook.
+  // false when the word was not added.
+  bool Add(const Char* word) {
+    KeepRoom();
+    return AddInRoom(word) == BlockedAdd::kAdded;
+  }
+  // Allocates when less than half of kBlockedRoom is left free (never past
+  // kBlockedCapacity words): not for the keyboard hook.
+  void KeepRoom();
+  bool HasRoom() const { return words_.size() < words_.capacity(); }
+  bool Full() const { return Count() >= kBlockedCapacity; }
   bool Remove(const Char* word);  // false when it was not there
   void Clear() { words_.clear(); }
-  // Takes words already sorted and without duplicates.
-  void AssignSorted(std::vector<BlockedWord>&& words) { words_ = std::move(words); }
+  // Takes words already sorted and without duplicates; room is kept free.
+  void AssignSorted(std::vector<BlockedWord>&& words) {
+    words_ = std::move(words);
+    KeepRoom();
+  }
   int32_t Count() const { return static_cast<int32_t>(words_.size()); }
   const Char* WordAt(int32_t i) const { return words_[static_cast<size_t>(i)].text; }
   const std::vector<BlockedWord>& Words() const { return words_; }

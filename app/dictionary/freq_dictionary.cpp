@@ -27,6 +27,8 @@ constexpr int32_t kBlockedNotUnicodeText = 10180;   // "%s": the file
 constexpr int32_t kBlockedFaultyLinesText = 10181;  // the file, how many, the first line
 constexpr int32_t kBlockedUnreadableText = 10182;   // the file
 constexpr int32_t kBlockedNotSavedText = 10183;     // the file
+constexpr int32_t kBlockedListFullText = 10200;     // the word, the capacity
+constexpr int32_t kBlockedTooFastText = 10201;      // the word
 
 int BuildPath(Char* out, const Char* name) {
   ProgramFolder(out, kPathCapacity);
@@ -335,6 +337,16 @@ void FreqDictionary::ReadBlockedWords() {
     case BlockedFileResult::State::kUnreadable:
       FormatText(text, 1024, TranslatedText(kBlockedUnreadableText), {path});
       break;
+  }
+  Os().MessageBox(text, u"Quillo!", kMbIconWarning);
+}
+
+void FreqDictionary::TellNotBlocked(const Char* word, BlockedAdd why) {
+  Char text[1024];
+  if (why == BlockedAdd::kFull) {
+    FormatText(text, 1024, TranslatedText(kBlockedListFullText), {word, static_cast<int>(kBlockedCapacity)});
+  } else {
+    FormatText(text, 1024, TranslatedText(kBlockedTooFastText), {word});
   }
   Os().MessageBox(text, u"Quillo!", kMbIconWarning);
 }

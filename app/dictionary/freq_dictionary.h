@@ -90,12 +90,22 @@ class FreqDictionary : public BaseDictionary {
   // Blocking ("never suggest this word"), per language: the set is read
   // from BlockedFileName(language) when the language is set. Block and
   // Unblock change the set and the matching at once and return whether
-  // anything changed; the caller saves (SaveBlockedWords). They allocate
-  // nothing while the set stays within the room it was given, so blocking
-  // from the popup can run in the keyboard hook; the save (a snapshot and a
-  // file job) belongs outside it.
+  // anything changed; the caller saves (SaveBlockedWords). Block may make
+  // room in the set first; inside the keyboard hook BlockInRoom blocks
+  // without allocating, and KeepBlockedRoom (outside the hook) makes the
+  // room again. The save (a snapshot and a file job) belongs outside the
+  // hook too.
   bool Block(const Char* word) { return NoteBlockedChange(SetBlocked(word, true)); }
+  BlockedAdd BlockInRoom(const Char* word) {
+    const BlockedAdd added = BaseDictionary::BlockInRoom(word);
+    NoteBlockedChange(added == BlockedAdd::kAdded);
+    return added;
+  }
   bool Unblock(const Char* word) { return NoteBlockedChange(SetBlocked(word, false)); }
+  // Tells the user, in a message box, that the word was not blocked: the
+  // set is full (kFull), or too many words were blocked at once from the
+  // keyboard hook (kNoRoom). Not for the keyboard hook.
+  static void TellNotBlocked(const Char* word, BlockedAdd why);
   // Reads the current language's blocked-words file. A missing file blocks
   // nothing. A file without the byte-order mark blocks nothing and faulty
   // lines are left out: both are told once, and the file is copied to a

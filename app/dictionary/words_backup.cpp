@@ -327,7 +327,15 @@ void ApplyRestoreToDictionary(FreqDictionary& d, const RestoreOutcome& outcome) 
     d.InsertWord(word, l.frequency - now);
   }
   bool blocked = false;
-  for (const auto& b : outcome.dictionaryPart.blocked) blocked = d.Block(b.word.c_str()) || blocked;
+  bool toldFull = false;
+  for (const auto& b : outcome.dictionaryPart.blocked) {
+    if (d.Block(b.word.c_str())) {
+      blocked = true;
+    } else if (!toldFull && d.Blocked().Full() && !d.IsBlocked(b.word.c_str())) {
+      FreqDictionary::TellNotBlocked(b.word.c_str(), BlockedAdd::kFull);
+      toldFull = true;
+    }
+  }
   if (blocked) d.SaveBlockedWords();
   for (const auto& c : outcome.dictionaryPart.custom) {
     Char word[kWordSlotUnits];

@@ -260,7 +260,10 @@ void Act(HWND dialog, int command) {
   const std::u16string word = g_session->Rows()[static_cast<size_t>(row)].text;
   switch (command) {
     case IDC_WORDS_BLOCK:
-      g_session->Block(word);
+      if (!g_session->Block(word) && Dictionary != nullptr && Dictionary->Blocked().Full() &&
+          !Dictionary->IsBlocked(word.c_str())) {
+        FreqDictionary::TellNotBlocked(word.c_str(), BlockedAdd::kFull);
+      }
       break;
     case IDC_WORDS_UNBLOCK:
       g_session->Unblock(word);

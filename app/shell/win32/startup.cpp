@@ -250,6 +250,7 @@ int RunProgram(HINSTANCE instance) {
   RemoveClickWatch();
 
   UnhookThenSave(SettingsFilePath, RemoveHooks, StopDictionaryWorker);
+  SaveBlockedWordsNow();  // with any block still waiting for its timer
   StopCaretLookups();
   DestroySmartPopup();
   DestroyDictionary(false);  // saved after the hooks went

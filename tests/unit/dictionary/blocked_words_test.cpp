@@ -214,6 +214,46 @@ TEST_F(BlockedWordsTest, AHugeFileWithDuplicatesIsReadUpToItsCapacity) {
   ASSERT_EQ(os.messages.size(), 1u);
   EXPECT_NE(os.messages[0].text.find(u"left out: 7, the first of them line 100001."), std::u16string::npos);
   EXPECT_EQ(Matches(d, u"te"), (Words{u"team", u"tea", u"teach"}));
+  // Full: no word is added, and the user is told why.
+  EXPECT_EQ(d.BlockInRoom(u"tea"), BlockedAdd::kFull);
+  EXPECT_FALSE(d.Block(u"tea"));
+  EXPECT_EQ(d.Blocked().Count(), kBlockedCapacity);
+  FreqDictionary::TellNotBlocked(u"tea", BlockedAdd::kFull);
+  EXPECT_EQ(os.messages.back().text,
+            u"'tea' was not blocked: no more than 100000 words can be blocked in one dictionary. Unblock some in "
+            u"the Manage Words window first.");
+}
+
+// "q" and three letters: a word of no list.
+std::u16string SyntheticWord(int32_t i) {
+  std::u16string w = u"q";
+  for (int k = 0; k < 3; ++k, i /= 26) w += static_cast<char16_t>(u'a' + i % 26);
+  return w;
+}
+
+TEST_F(BlockedWordsTest, BlockingPastTheRoomKeptFreeNeverGrowsTheSetInPlaceAndGoesOnOnceRoomIsMade) {
+  FreqDictionary d(9, 0);
+  // As inside the keyboard hook: the room is used up, never grown.
+  const BlockedWord* storage = d.Blocked().Words().data();
+  int32_t inRoom = 0;
+  BlockedAdd added;
+  while ((added = d.BlockInRoom(SyntheticWord(inRoom).c_str())) == BlockedAdd::kAdded) ++inRoom;
+  EXPECT_EQ(added, BlockedAdd::kNoRoom);
+  EXPECT_GE(inRoom, kBlockedRoom);
+  EXPECT_EQ(d.Blocked().Words().data(), storage);  // the same block throughout
+  EXPECT_EQ(d.BlockInRoom(u"tea"), BlockedAdd::kNoRoom);
+  EXPECT_EQ(Matches(d, u"te"), (Words{u"team", u"tea", u"teach"}));  // nothing half done
+  // Outside the hook the room is made again, by KeepBlockedRoom or by Block.
+  d.KeepBlockedRoom();
+  const size_t free = d.Blocked().Words().capacity() - d.Blocked().Words().size();
+  EXPECT_GE(free, static_cast<size_t>(kBlockedRoom / 2));
+  EXPECT_EQ(d.BlockInRoom(u"tea"), BlockedAdd::kAdded);
+  for (int32_t i = 0; i < 2 * kBlockedRoom; ++i) ASSERT_TRUE(d.Block(SyntheticWord(inRoom + i).c_str())) << i;
+  for (int32_t i = 0; i < inRoom + 2 * kBlockedRoom; ++i) ASSERT_TRUE(d.IsBlocked(SyntheticWord(i).c_str())) << i;
+  EXPECT_EQ(Matches(d, u"te"), (Words{u"team", u"teach", u"tear"}));
+  d.SaveBlockedWords();
+  FreqDictionary again(9, 0);
+  EXPECT_EQ(again.Blocked().Count(), inRoom + 1 + 2 * kBlockedRoom);
 }
 
 TEST_F(BlockedWordsTest, AFileThatCannotBeReadNowIsLeftAloneAndNeverSavedOver) {

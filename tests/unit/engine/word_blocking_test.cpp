@@ -5,7 +5,9 @@
 
 #include "engine/word_blocking.h"
 #include "handler_fixture.h"
+#include "i18n/language_packs.h"
 #include "support/allocation_counter.h"
+#include "support/shipped_packs.h"
 
 namespace ql {
 namespace {
@@ -146,6 +148,81 @@ TEST(WordBlockingTest, TypingAndBlockingWithTenThousandBlockedWordsAllocateNothi
   EXPECT_EQ(blocking, 0);
   EXPECT_TRUE(Dictionary->IsBlocked(u"because"));
   EXPECT_EQ(f.Slot(0), u"beckon");
+}
+
+// "q" and three letters: a word of no list.
+std::u16string SyntheticWord(int32_t i) {
+  std::u16string w = u"q";
+  for (int k = 0; k < 3; ++k, i /= 26) w += static_cast<char16_t>(u'a' + i % 26);
+  return w;
+}
+
+TEST(WordBlockingTest, WithTheRoomUsedUpTheHookAllocatesNothingAndTheBlockIsMadeRightAfterIt) {
+  HandlerFixture f;
+  // Blocks inside the hook with no message loop between them use the room
+  // the set keeps free.
+  int32_t used = 0;
+  while (Dictionary->BlockInRoom(SyntheticWord(used).c_str()) == BlockedAdd::kAdded) ++used;
+  f.TypeAndRead("the");
+  ASSERT_EQ(f.Slot(0), u"the");
+  f.Press(kShift);
+  const long allocations = AllocationsDuring([&f] {
+    EXPECT_EQ(f.Press(kDelete), KeyOutcome::kSwallow);
+    f.Release(kDelete);
+    EXPECT_EQ(f.Press(kDelete), KeyOutcome::kSwallow);  // again before the loop came back
+    f.Release(kDelete);
+  });
+  f.Release(kShift);
+  EXPECT_EQ(allocations, 0);
+  f.os.Advance(20);  // the message loop
+  EXPECT_TRUE(Dictionary->IsBlocked(u"the"));
+  ASSERT_TRUE(f.popup.IsVisible());
+  EXPECT_EQ(f.Slot(0), u"then");
+  EXPECT_TRUE(f.os.messages.empty());
+  // Room was made: the next block is made inside the hook again.
+  f.Press(kShift);
+  const long next = AllocationsDuring([&f] { f.Press(kDelete); });
+  f.Release(kDelete);
+  f.Release(kShift);
+  EXPECT_EQ(next, 0);
+  EXPECT_TRUE(Dictionary->IsBlocked(u"then"));
+  EXPECT_EQ(f.Slot(0), u"there");
+  f.os.Advance(300);
+  const std::u16string text = FileText(f.os.File(kBlockedPath));
+  EXPECT_NE(text.find(u"\r\nthe\r\nthen\r\n"), std::u16string::npos);
+  EXPECT_EQ(Dictionary->Blocked().Count(), used + 2);
+}
+
+TEST(WordBlockingTest, WithTheSetFullTheWordStaysOfferedAndTheUserIsToldAfterTheKey) {
+  HandlerFixture f;
+  InstallShippedPacks(f.os, QL_LANG_PACK_DIR, u"C:\\Quillo\\");
+  LoadLanguagePacks(kGuiEnglish);
+  std::vector<uint8_t> bytes = {0xFF, 0xFE};
+  for (int32_t i = 0; i < kBlockedCapacity; ++i) {
+    for (char16_t c : u"z" + SyntheticWord(i) + SyntheticWord(i / 17576) + u"\r\n") {
+      bytes.push_back(static_cast<uint8_t>(c));
+      bytes.push_back(static_cast<uint8_t>(c >> 8));
+    }
+  }
+  f.os.SetFile(kBlockedPath, bytes);
+  delete Dictionary;
+  Dictionary = new FreqDictionary(9, 0);
+  ASSERT_EQ(Dictionary->Blocked().Count(), kBlockedCapacity);
+  f.TypeAndRead("the");
+  f.Press(kShift);
+  const long allocations = AllocationsDuring([&f] { EXPECT_EQ(f.Press(kDelete), KeyOutcome::kSwallow); });
+  f.Release(kDelete);
+  f.Release(kShift);
+  EXPECT_EQ(allocations, 0);
+  EXPECT_TRUE(f.os.messages.empty());  // no message box inside the hook
+  f.os.Advance(20);
+  ASSERT_EQ(f.os.messages.size(), 1u);
+  EXPECT_EQ(f.os.messages[0].text,
+            u"'the' was not blocked: no more than 100000 words can be blocked in one dictionary. Unblock some in "
+            u"the Manage Words window first.");
+  EXPECT_FALSE(Dictionary->IsBlocked(u"the"));
+  EXPECT_EQ(f.Slot(0), u"the");
+  DestroyLanguagePacks();
 }
 
 }  // namespace

@@ -47,6 +47,9 @@ const std::set<int32_t>& RequiredIds() {
     // The user's words: blocking and the words window.
     for (int32_t id = 10170; id <= 10187; ++id) s.insert(id);
     for (int32_t id = 10188; id <= 10199; ++id) s.insert(id);
+    // A word that could not be blocked.
+    s.insert(10200);
+    s.insert(10201);
     // Messages of the word lists, the custom words, the tray tip and the
     // About box.
     for (int32_t id = 10220; id <= 10236; ++id) s.insert(id);
@@ -74,9 +77,9 @@ const std::map<int32_t, int> kFormatArguments = {{10141, 1}, {10142, 1}, {10004,
                                                 {10227, 1}, {10228, 1}, {10229, 1}, {10233, 1},
                                                 {10234, 2}, {10235, 2}, {10236, 1}, {10191, 1},
                                                 {10192, 1}, {10193, 1}, {10194, 1}, {10195, 1}, {10196, 1},
-                                                {10199, 1}};
+                                                {10199, 1}, {10200, 1}, {10201, 1}};
 // Texts that also take numbers ("%d"), and how many.
-const std::map<int32_t, int> kNumberArguments = {{10181, 2}, {10193, 1}, {10194, 1}, {10198, 1}};
+const std::map<int32_t, int> kNumberArguments = {{10181, 2}, {10193, 1}, {10194, 1}, {10198, 1}, {10200, 1}};
 
 // Menu texts that are numbers ("200 ms") and need no access key.
 const std::set<int32_t> kMenuTextsWithoutKey = {10102, 10103, 10104, 10105, 10106, 10107};
