@@ -1,7 +1,6 @@
 #include "dictionary/win32/words_dialog.h"
 
 #include <commctrl.h>
-#include <commdlg.h>
 
 #include <memory>
 #include <string>
@@ -9,6 +8,7 @@
 #include "common/file_io.h"
 #include "common/file_worker.h"
 #include "common/platform.h"
+#include "common/win32/file_picker.h"
 #include "common/win32/program_handles.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/user_words.h"
@@ -42,6 +42,8 @@ constexpr int32_t kNotReadText = 10199;         // "%s"
 constexpr UINT kFilesRead = WM_APP + 41;
 // A restore's file half is done (lParam: its outcome).
 constexpr UINT kRestoreRead = WM_APP + 42;
+// The file dialog of Back Up... or Restore... ended (wParam: its ticket).
+constexpr UINT kFilePicked = WM_APP + 43;
 
 constexpr int kTranslatedControls[] = {IDC_WORDS_SEARCH_LABEL, IDC_WORDS_BLOCK,   IDC_WORDS_UNBLOCK,
                                        IDC_WORDS_UNLEARN,      IDC_WORDS_DELETE_CUSTOM, IDC_WORDS_FORGET,
@@ -51,6 +53,9 @@ std::unique_ptr<UserWordsSession> g_session;
 std::shared_ptr<UserWordFiles> g_files;
 std::shared_ptr<RestoreOutcome> g_restore;
 std::u16string g_restorePath;
+// The open file dialog's ticket, 0 when none; and which button opened it.
+uintptr_t g_pickTicket = 0;
+bool g_pickForBackUp = false;
 
 void Tell(HWND owner, int32_t textId, std::initializer_list<FormatArg> args, UINT icon) {
   Char text[2048];
@@ -58,32 +63,8 @@ void Tell(HWND owner, int32_t textId, std::initializer_list<FormatArg> args, UIN
   MessageBoxW(owner, Wide(text), Wide(TranslatedText(kCaptionText)), MB_OK | icon);
 }
 
-// The file the user picks in the standard dialog; empty when cancelled.
-std::u16string PickFile(HWND owner, bool save) {
-  wchar_t path[kPathCapacity] = {};
-  if (save) {
-    SYSTEMTIME now;
-    GetLocalTime(&now);
-    wsprintfW(path, L"Quillo words %04u-%02u-%02u.txt", now.wYear, now.wMonth, now.wDay);
-  }
-  OPENFILENAMEW dialog = {};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = owner;
-  dialog.lpstrFilter = L"*.txt\0*.txt\0*.*\0*.*\0";
-  dialog.lpstrFile = path;
-  dialog.nMaxFile = kPathCapacity;
-  dialog.lpstrDefExt = L"txt";
-  dialog.Flags = save ? (OFN_OVERWRITEPROMPT | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR)
-                      : (OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_NOCHANGEDIR);
-  const BOOL picked = save ? GetSaveFileNameW(&dialog) : GetOpenFileNameW(&dialog);
-  if (!picked) return u"";
-  return std::u16string(reinterpret_cast<const Char*>(path));
-}
-
-void BackUp(HWND dialog) {
+void BackUpTo(const std::u16string& path) {
   if (Dictionary == nullptr) return;
-  const std::u16string path = PickFile(dialog, true);
-  if (path.empty()) return;
   // The snapshot is taken here; collecting and writing run on the worker.
   PostFileJob([path, now = SnapshotOf(*Dictionary)] {
     const bool written = WriteWordsBackupFile(path.c_str(), CollectWordsBackup(now));
@@ -93,10 +74,8 @@ void BackUp(HWND dialog) {
   });
 }
 
-void Restore(HWND dialog) {
+void RestoreFrom(HWND dialog, const std::u16string& path) {
   if (Dictionary == nullptr) return;
-  const std::u16string path = PickFile(dialog, false);
-  if (path.empty()) return;
   auto outcome = std::make_shared<RestoreOutcome>();
   g_restore = outcome;
   g_restorePath = path;
@@ -104,6 +83,48 @@ void Restore(HWND dialog) {
     *outcome = RestoreWordsFiles(path.c_str(), now);
     PostMessageW(dialog, kRestoreRead, 0, reinterpret_cast<LPARAM>(outcome.get()));
   });
+}
+
+// Back Up... and Restore... choose their file in a dialog of its own thread
+// (see file_picker.h); while it is open neither button starts another.
+void EnablePickButtons(HWND dialog, bool on) {
+  for (int id : {IDC_WORDS_BACKUP, IDC_WORDS_RESTORE}) {
+    HWND button = GetDlgItem(dialog, id);
+    // A disabled control keeps no focus: the search box takes it.
+    if (!on && GetFocus() == button) {
+      SendMessageW(dialog, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(GetDlgItem(dialog, IDC_WORDS_SEARCH)), TRUE);
+    }
+    EnableWindow(button, on);
+  }
+}
+
+void StartPick(HWND dialog, bool backUp) {
+  if (Dictionary == nullptr || g_pickTicket != 0) return;
+  wchar_t name[64] = {};
+  if (backUp) {
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    wsprintfW(name, L"Quillo words %04u-%02u-%02u.txt", now.wYear, now.wMonth, now.wDay);
+  }
+  g_pickTicket = StartFilePick(dialog, kFilePicked, backUp, reinterpret_cast<const Char*>(name));
+  if (g_pickTicket == 0) return;
+  g_pickForBackUp = backUp;
+  EnablePickButtons(dialog, false);
+}
+
+void FinishPick(HWND dialog, uintptr_t ticket) {
+  if (ticket == 0 || ticket != g_pickTicket) return;
+  g_pickTicket = 0;
+  const std::u16string path = TakePickedFile(ticket);
+  EnablePickButtons(dialog, true);
+  // The file dialog had no owner to give the activation back to.
+  SetForegroundWindow(dialog);
+  if (path.empty()) return;
+  if (g_pickForBackUp) {
+    BackUpTo(path);
+  } else {
+    RestoreFrom(dialog, path);
+  }
 }
 
 void FinishRestore(HWND dialog) {
@@ -237,13 +258,13 @@ void FillItem(NMLVDISPINFOW* info) {
 
 void Act(HWND dialog, int command) {
   if (command == IDC_WORDS_RESTORE) {
-    Restore(dialog);
+    StartPick(dialog, false);
     return;
   }
   if (g_session == nullptr) return;
   const int32_t row = SelectedRow(dialog);
   if (command == IDC_WORDS_BACKUP) {
-    BackUp(dialog);
+    StartPick(dialog, true);
     return;
   }
   if (command == IDC_WORDS_FORGET) {
@@ -293,6 +314,9 @@ INT_PTR CALLBACK WordsDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       g_session = std::make_unique<UserWordsSession>(*Dictionary, g_files);
       FollowSearch(dialog);
       return TRUE;
+    case kFilePicked:
+      FinishPick(dialog, static_cast<uintptr_t>(wParam));
+      return TRUE;
     case kRestoreRead:
       if (g_restore == nullptr || reinterpret_cast<LPARAM>(g_restore.get()) != lParam) return TRUE;
       FinishRestore(dialog);
@@ -329,6 +353,10 @@ INT_PTR CALLBACK WordsDialog(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
       return TRUE;
     }
     case WM_DESTROY:
+      // An open file dialog goes with the window; what it would choose is
+      // not used.
+      if (g_pickTicket != 0) CancelFilePick();
+      g_pickTicket = 0;
       g_session.reset();
       g_files.reset();
       g_restore.reset();

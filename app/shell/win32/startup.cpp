@@ -13,6 +13,7 @@
 #include "dictionary/dictionary.h"
 #include "dictionary/dictionary_switch.h"
 #include "common/win32/display_scale.h"
+#include "common/win32/file_picker.h"
 #include "common/win32/win32_platform.h"
 #include "engine/caret_follow.h"
 #include "engine/current_word.h"
@@ -251,6 +252,7 @@ int RunProgram(HINSTANCE instance) {
 
   UnhookThenSave(SettingsFilePath, RemoveHooks, StopDictionaryWorker);
   SaveBlockedWordsNow();  // with any block still waiting for its timer
+  StopFilePick();  // a file dialog the words window left open
   StopCaretLookups();
   DestroySmartPopup();
   DestroyDictionary(false);  // saved after the hooks went
