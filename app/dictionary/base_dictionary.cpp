@@ -215,8 +215,7 @@ int32_t BaseDictionary::InsertWord(Char* word, int32_t delta) {
     if (countFullRefusals_) {
       ++fullRefusals_;
     } else {
-      Os().MessageBox(TranslatedTextOr(kDictionaryFullText, u"Dictionary is full!"),
-                      TranslatedTextOr(kCouldNotInsertCaption, u"Could not insert word"), kMbOk);
+      TellListFull();
     }
     return -1;
   }
@@ -234,6 +233,11 @@ int32_t BaseDictionary::InsertWord(Char* word, int32_t delta) {
   ++count_;
   index_.Invalidate(at);
   return at;
+}
+
+void BaseDictionary::TellListFull() {
+  Os().MessageBox(TranslatedTextOr(kDictionaryFullText, u"Dictionary is full!"),
+                  TranslatedTextOr(kCouldNotInsertCaption, u"Could not insert word"), kMbOk);
 }
 
 int BaseDictionary::DeleteAt(int32_t index) {

@@ -148,6 +148,8 @@ class BaseDictionary {
     fullRefusals_ = 0;
   }
   int32_t FullRefusals() const { return fullRefusals_; }
+  // The message of a word refused because the list is full.
+  static void TellListFull();
   MatchIndex& BaseOrderIndex() { return folded_.Index(); }
 
  private:

@@ -279,6 +279,12 @@ void FreqDictionary::ReloadWordLists() {
   ReadCustomWords();
 }
 
+void FreqDictionary::EndAddingMany() {
+  const int32_t refused = FullRefusals();
+  CountFullRefusals(false);
+  if (refused > 0) TellListFull();
+}
+
 void FreqDictionary::SetDamagedCopyAside(const Char* path) {
   // An earlier damaged copy keeps its name; this one takes the next number.
   Char aside[kPathUnits + 16];

@@ -123,6 +123,11 @@ class FreqDictionary : public BaseDictionary {
   // matches them). Returns the entry's index; -1 for a word shorter than 3 or
   // of 50 units or more, or a full list.
   int32_t AddWord(Char* word, int32_t level);
+  // Many words added at once (a restore from a backup): the words that find
+  // the list full between the two calls are told once, at the end, with the
+  // message of a single word, instead of one message each.
+  void BeginAddingMany() { CountFullRefusals(true); }
+  void EndAddingMany();
 
  private:
   void ApplyCustomWordsFile();

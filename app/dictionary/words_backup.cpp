@@ -319,6 +319,7 @@ RestoreOutcome RestoreWordsFiles(const Char* backupPath, const DictionarySnapsho
 }
 
 void ApplyRestoreToDictionary(FreqDictionary& d, const RestoreOutcome& outcome) {
+  d.BeginAddingMany();
   for (const auto& l : outcome.dictionaryPart.learned) {
     Char word[kWordSlotUnits];
     StrCopy(word, kWordSlotUnits, l.word.c_str());
@@ -342,6 +343,7 @@ void ApplyRestoreToDictionary(FreqDictionary& d, const RestoreOutcome& outcome) 
     StrCopy(word, kWordSlotUnits, c.word.c_str());
     d.AddWord(word, c.level);
   }
+  d.EndAddingMany();
 }
 
 }  // namespace ql

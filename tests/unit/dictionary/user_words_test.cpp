@@ -227,5 +227,34 @@ TEST_F(UserWordsTest, ADamagedOrForeignBackupIsRefusedNamingTheFirstBadLineAndCh
             BackupReadResult::Status::kUnreadable);
 }
 
+TEST_F(UserWordsTest, ARestoreIntoAFullListTellsOnceThatTheDictionaryIsFull) {
+  std::vector<ListEntry> full;
+  full.reserve(DictionaryCapacity);
+  for (int32_t i = 0; i < DictionaryCapacity; ++i) {
+    std::u16string w(5, u'a');
+    for (int k = 4, n = i; k >= 0; --k, n /= 26) w[k] = static_cast<char16_t>(u'a' + n % 26);
+    full.push_back({w, 1});
+  }
+  SetList(u"en.bin", full);
+  SetCustomWords({});
+  FreqDictionary d(9, 0);
+  ASSERT_EQ(d.Count(), DictionaryCapacity);
+  ASSERT_TRUE(os.messages.empty());
+  RestoreOutcome outcome;
+  outcome.dictionaryPart.learned = {{9, u"zzfirst", 5}, {9, u"aaaab", 40}, {9, u"zzsecond", 5}, {9, u"zzthird", 5}};
+  outcome.dictionaryPart.custom = {{u"zzcustom", 2}, {u"zzother", 3}};
+  ApplyRestoreToDictionary(d, outcome);
+  ASSERT_EQ(os.messages.size(), 1u);
+  EXPECT_EQ(os.messages[0].text, u"Dictionary is full!");
+  EXPECT_EQ(os.messages[0].caption, u"Could not insert word");
+  // A word already there still takes its frequency; nothing else changed.
+  EXPECT_EQ(d.GetFrequency(u"aaaab"), 40);
+  EXPECT_EQ(d.Count(), DictionaryCapacity);
+  // Each later word that meets the full list is told again.
+  Char word[] = u"zzlater";
+  EXPECT_EQ(d.AddWord(word, 2), -1);
+  EXPECT_EQ(os.messages.size(), 2u);
+}
+
 }  // namespace
 }  // namespace ql::test
