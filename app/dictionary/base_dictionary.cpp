@@ -18,6 +18,8 @@ constexpr int32_t kDictionaryFullText = 10224;
 constexpr int32_t kCouldNotInsertCaption = 10225;
 constexpr int32_t kCannotSaveListText = 10226;
 constexpr int32_t kFatalErrorCaption = 10232;
+constexpr int32_t kUnsupportedVersionText = 10239;
+constexpr int32_t kDamagedListText = 10240;  // "%s": the path
 
 const Char* FatalErrorCaption() { return TranslatedTextOr(kFatalErrorCaption, u"Fatal Error"); }
 
@@ -376,10 +378,11 @@ void BaseDictionary::FailLoad(WordListStatus status, const Char* path) {
                  {path});
       break;
     case WordListStatus::kWrongVersion:
-      StrCopy(text, 1024, u"Version of the dictionary file is not supported.");
+      StrCopy(text, 1024,
+              TranslatedTextOr(kUnsupportedVersionText, u"Version of the dictionary file is not supported."));
       break;
     default:
-      FormatText(text, 1024, u"The dictionary file '%s' is damaged.", {path});
+      FormatText(text, 1024, TranslatedTextOr(kDamagedListText, u"The dictionary file '%s' is damaged."), {path});
       break;
   }
   Os().MessageBox(text, FatalErrorCaption(), kFatalStyle);

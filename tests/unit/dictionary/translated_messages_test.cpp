@@ -2,6 +2,8 @@
 // in the user's language with their placeholders filled.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "dictionary/base_dictionary.h"
 #include "dictionary_test_support.h"
 #include "i18n/language_packs.h"
@@ -101,6 +103,54 @@ TEST_F(TranslatedMessagesTest, AFullDictionarySpeaksTheUsersLanguage) {
     ASSERT_EQ(os.messages.size(), 1u);
     EXPECT_EQ(os.messages[0].text, m.full);
     EXPECT_EQ(os.messages[0].caption, m.notInserted);
+  }
+}
+
+// The text as a regular expression that matches it alone.
+std::string Literally(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (std::string("\\^$.|?*+()[]{}").find(c) != std::string::npos) out += '\\';
+    out += c;
+  }
+  return out;
+}
+
+using TranslatedMessagesDeathTest = TranslatedMessagesTest;
+
+TEST_F(TranslatedMessagesDeathTest, ABaseListThatCannotBeUsedEndsTheProgramInTheUsersLanguage) {
+  std::vector<uint8_t> damaged = WordListFile({{u"apple", 5}});
+  damaged.resize(damaged.size() - 1);
+  const struct {
+    int32_t gui;
+    std::vector<uint8_t> file;  // empty: no file
+    int code;
+    const char* box;
+  } cases[] = {
+      {kGuiGerman, {}, 102,
+       "[Schwerwiegender Fehler]: Die Wörterbuchdatei „C:\\Quillo\\list.bin“ konnte nicht geöffnet werden. "
+       "(Möglicherweise ist die Datei nicht vorhanden.)"},
+      {kGuiGerman, WordListFile({{u"apple", 5}}, 257), 103,
+       "[Schwerwiegender Fehler]: Die Version der Wörterbuchdatei wird nicht unterstützt."},
+      {kGuiGerman, damaged, 103, "[Schwerwiegender Fehler]: Die Wörterbuchdatei „C:\\Quillo\\list.bin“ ist beschädigt."},
+      {kGuiRomanian, {}, 102,
+       "[Eroare gravă]: Fișierul de dicționar „C:\\Quillo\\list.bin” nu a putut fi deschis. "
+       "(Poate că fișierul nu există.)"},
+      {kGuiRomanian, WordListFile({{u"apple", 5}}, 257), 103,
+       "[Eroare gravă]: Versiunea fișierului de dicționar nu este acceptată."},
+      {kGuiRomanian, damaged, 103, "[Eroare gravă]: Fișierul de dicționar „C:\\Quillo\\list.bin” este deteriorat."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.box);
+    LoadLanguagePacks(c.gui);
+    if (c.file.empty()) {
+      os.files.erase(InFolder(u"list.bin"));
+    } else {
+      os.SetFile(InFolder(u"list.bin"), c.file);
+    }
+    BaseDictionary d;
+    EXPECT_EXIT(d.Load(InFolder(u"list.bin").c_str()), ::testing::ExitedWithCode(c.code),
+                Literally(std::string("MessageBox ") + c.box));
   }
 }
 

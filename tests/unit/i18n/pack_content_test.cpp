@@ -53,6 +53,9 @@ const std::set<int32_t>& RequiredIds() {
     // Messages of the word lists, the custom words, the tray tip and the
     // About box.
     for (int32_t id = 10220; id <= 10236; ++id) s.insert(id);
+    // The base word list's version and damage.
+    s.insert(10239);
+    s.insert(10240);
     // The settings dialog's tabs.
     for (int32_t id = 10250; id <= 10253; ++id) s.insert(id);
     // Offering the next word, choosing by number and the number of suggestions.
@@ -77,7 +80,7 @@ const std::map<int32_t, int> kFormatArguments = {{10141, 1}, {10142, 1}, {10004,
                                                 {10227, 1}, {10228, 1}, {10229, 1}, {10233, 1},
                                                 {10234, 2}, {10235, 2}, {10236, 1}, {10191, 1},
                                                 {10192, 1}, {10193, 1}, {10194, 1}, {10195, 1}, {10196, 1},
-                                                {10199, 1}, {10200, 1}, {10201, 1}};
+                                                {10199, 1}, {10200, 1}, {10201, 1}, {10240, 1}};
 // Texts that also take numbers ("%d"), and how many.
 const std::map<int32_t, int> kNumberArguments = {{10181, 2}, {10193, 1}, {10194, 1}, {10198, 1}, {10200, 1}};
 
