@@ -3,7 +3,8 @@
 // without a terminator, unsorted and repeated words. A file is either
 // refused with its fatal exit or loaded into a list that is sorted, folded,
 // within its capacity and searchable, whose base-form order holds the same
-// words, and that saves and reloads unchanged.
+// words (whether taken from the slots or built, the same order), and that
+// saves and reloads unchanged.
 #include <algorithm>
 #include <cstdint>
 #include <string>
@@ -11,6 +12,7 @@
 #include <vector>
 
 #include "common/base_letters.h"
+#include "dictionary/match_orders.h"
 #include "dictionary/base_dictionary.h"
 #include "fuzz_platform.h"
 
@@ -39,10 +41,11 @@ Entries CheckedEntries(BaseDictionary& dict) {
     const int32_t found = dict.Search(word.c_str());
     QL_FUZZ_CHECK(found >= 0 && std::u16string(dict.WordAt(found)) == word);
   }
-  // The base-form order holds the same entries, sorted by their base form.
+  // The base-form order holds the same entries, sorted by their folded key
+  // (ß as ss) and then in list order.
   Entries baseOrder;
   for (int32_t p = 0; p < dict.Count(); ++p) {
-    if (p > 0) QL_FUZZ_CHECK(CompareByBaseForm(dict.BaseOrderWordAt(p - 1), dict.BaseOrderWordAt(p)) <= 0);
+    if (p > 0) QL_FUZZ_CHECK(CompareFoldedOrder(dict.BaseOrderWordAt(p - 1), dict.BaseOrderWordAt(p)) <= 0);
     baseOrder.emplace_back(dict.BaseOrderWordAt(p), dict.BaseOrderFrequencyAt(p));
   }
   std::sort(entries.begin(), entries.end());
@@ -91,12 +94,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     QL_FUZZ_CHECK(expected == loaded);
   }
 
+  std::vector<std::u16string> baseOrder;
+  for (int32_t p = 0; p < dict.Count(); ++p) baseOrder.emplace_back(dict.BaseOrderWordAt(p));
+
   // Saving and reading back gives the same entries.
   QL_FUZZ_CHECK(fuzz::RunToExit([&] { dict.Save(kCopy.c_str()); }) == -1);
   QL_FUZZ_CHECK(os.File(kCopy).size() == 8u + 104u * static_cast<size_t>(dict.Count()));
   QL_FUZZ_CHECK(!os.HasFile(kCopy + u".tmp"));
   QL_FUZZ_CHECK(dict.ReadWordList(kCopy.c_str()) == WordListStatus::kLoaded);
   QL_FUZZ_CHECK(CheckedEntries(dict) == loaded);
+  // A saved list carries no order: this one was built.
+  QL_FUZZ_CHECK(dict.LastFoldedOrderSource() == FoldedOrderSource::kBuilt || dict.Count() == 0);
+  for (int32_t p = 0; p < dict.Count(); ++p) QL_FUZZ_CHECK(baseOrder[static_cast<size_t>(p)] == dict.BaseOrderWordAt(p));
   QL_FUZZ_CHECK(os.OpenHandles() == 0);
   return 0;
 }

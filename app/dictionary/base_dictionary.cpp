@@ -6,6 +6,7 @@
 
 #include "common/file_io.h"
 #include "common/platform.h"
+#include "dictionary/word_list_scan.h"
 #include "i18n/language_packs.h"
 
 namespace ql {
@@ -33,115 +34,6 @@ int32_t WrappingAdd(int32_t a, int32_t b) {
 int32_t LoadI32(const uint8_t* p) {
   return static_cast<int32_t>(static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
                               (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
-}
-
-// Finds the terminator of a word slot read from a file and compares the word
-// with the previous one (null for the first entry) in list order. Folding
-// lists fold the slot in place first (A-Z only) and are in code-unit order;
-// lists that keep the written case are in CompareListOrder. Returns the
-// length, kWordSlotUnits when there is no terminator; *order is < 0 when the
-// word sorts before prev. On the way it fills *note for the folded order
-// when the word's first eight units are below U+0080 (note->ascii). This
-// runs for every entry of every load, so on little-endian machines it
-// handles four units at a time in a 64-bit word (one lane per unit, lane 0
-// lowest).
-template <bool kFold>
-int FoldAndCompare(Char* text, const Char* prev, int* order, FoldedOrder::EntryNote* note) {
-  *order = 1;
-  note->ascii = false;
-  // The first differing unit decides; with the written case kept, two units
-  // that differ by case only leave it to the case keys of the rest.
-  auto decide = [text, prev](int at) {
-    if constexpr (kFold) {
-      return text[at] < prev[at] ? -1 : 1;
-    } else {
-      // Below U+0080 only A-Z have small letters; that spares most calls.
-      const Char a = text[at];
-      const Char b = prev[at];
-      const Char x = a < 0x80 ? FoldChar(a) : LowerOf(a);
-      const Char y = b < 0x80 ? FoldChar(b) : LowerOf(b);
-      // (prev ends within its slot, and so does any comparison with it.)
-      return x != y ? (x < y ? -1 : 1) : CompareListOrder(text, prev);
-    }
-  };
-  if constexpr (std::endian::native == std::endian::little) {
-    constexpr uint64_t kHigh = 0x8000800080008000ull;
-    constexpr uint64_t kLow15 = 0x7FFF7FFF7FFF7FFFull;
-    constexpr uint64_t kBeyondAscii = 0xFF80FF80FF80FF80ull;
-    // Lane 0 first, for the packed prefix of the folded key.
-    auto pack = [](uint64_t x) {
-      return ((x & 0xFFFF) << 48) | (((x >> 16) & 0xFFFF) << 32) | (((x >> 32) & 0xFFFF) << 16) | (x >> 48);
-    };
-    bool decided = prev == nullptr;
-    uint64_t prefix[2] = {0, 0};
-    bool ascii = true;        // the first eight units
-    uint64_t notPlain = 0;    // lanes at U+0080 or above
-    for (int at = 0; at + 4 <= 48; at += 4) {
-      uint64_t v;
-      std::memcpy(&v, text + at, 8);
-      const uint64_t low = v & kLow15;
-      // A lane is A-Z when its low 15 bits are 0x41..0x5A and its top bit
-      // is clear; adding 0x20 then cannot carry.
-      const uint64_t atLeastA = (low + 0x7FBF7FBF7FBF7FBFull) & kHigh;
-      const uint64_t pastZ = (low + 0x7FA57FA57FA57FA5ull) & kHigh;
-      uint64_t capitals = atLeastA & ~pastZ & ~v;
-      if constexpr (kFold) {
-        if (capitals != 0) {
-          v |= capitals >> 10;
-          std::memcpy(text + at, &v, 8);
-          capitals = 0;
-        }
-      }
-      const uint64_t zeros = ~((low + kLow15) | v) & kHigh;  // exact: top bit of each zero lane
-      // The lanes before this word's terminator.
-      const uint64_t before = zeros == 0 ? ~0ull : ((zeros & (~zeros + 1)) >> 15) - 1;
-      notPlain |= v & kBeyondAscii & before;
-      if (at < 8) {
-        ascii = ascii && (v & kBeyondAscii & before) == 0;
-        prefix[at / 4] = pack((v | capitals >> 10) & before);
-      }
-      if (!decided) {
-        uint64_t p;
-        std::memcpy(&p, prev + at, 8);
-        // Lanes after this word's terminator carry no meaning.
-        const uint64_t keep = zeros == 0 ? ~0ull : (((zeros & (~zeros + 1)) << 1) - 1);
-        const uint64_t diff = (v ^ p) & keep;
-        if (diff != 0) {
-          *order = decide(at + std::countr_zero(diff) / 16);
-          decided = true;
-        } else if (zeros != 0) {
-          *order = 0;  // equal words
-          decided = true;
-        }
-      }
-      if (zeros != 0) {
-        if (ascii) *note = {prefix[0], prefix[1], true, notPlain == 0};
-        return at + std::countr_zero(zeros) / 16;
-      }
-    }
-    for (int at = 48; at < kWordSlotUnits; ++at) {
-      if constexpr (kFold) text[at] = FoldChar(text[at]);
-      if (!decided && text[at] != prev[at]) {
-        *order = decide(at);
-        decided = true;
-      }
-      if (text[at] == 0) {
-        if (!decided) *order = 0;
-        return at;
-      }
-    }
-    return kWordSlotUnits;
-  } else {
-    int len = 0;
-    while (len < kWordSlotUnits && text[len] != 0) {
-      if constexpr (kFold) text[len] = FoldChar(text[len]);
-      ++len;
-    }
-    if (len < kWordSlotUnits && prev != nullptr) {
-      *order = kFold ? StrCompare(text, prev) : CompareListOrder(text, prev);
-    }
-    return len;
-  }
 }
 
 void StoreU32(uint8_t* p, uint32_t v) {
@@ -294,6 +186,10 @@ WordListStatus BaseDictionary::ReadWordList(const Char* path) {
   // Each block is checked right after it was read, while it is in the cache.
   constexpr int32_t kReadBlock = 4096;
   bool sorted = true;
+  // Whether every entry carries an index of the folded order, and any does.
+  bool carriedAll = total > 0;
+  bool carriedAny = false;
+  uint32_t* entryAt = foldedEntries_.get();
   for (int32_t done = 0; done < total; done += kReadBlock) {
     const int32_t block = total - done < kReadBlock ? total - done : kReadBlock;
     if (!ReadExact(file, &pool_[done], static_cast<size_t>(block) * kWordListEntryBytes)) {
@@ -309,63 +205,40 @@ WordListStatus BaseDictionary::ReadWordList(const Char* path) {
         for (int u = 0; u < kWordSlotUnits; ++u) text[u] = static_cast<Char>(b[2 * u] | (b[2 * u + 1] << 8));
       }
       const Char* prev = i > 0 ? pool_[i - 1].word.text : nullptr;
-      int order = 0;
-      FoldedOrder::EntryNote note;
-      const int len = keepsWrittenCase_ ? FoldAndCompare<false>(text, prev, &order, &note)
-                                        : FoldAndCompare<true>(text, prev, &order, &note);
-      if (len == kWordSlotUnits) {
+      const EntryScan scan = keepsWrittenCase_ ? ScanWrittenCaseEntry(text, prev) : ScanFoldingEntry(text, prev);
+      if (scan.length == kWordSlotUnits) {
         Os().CloseFile(file);
         return WordListStatus::kDamaged;
       }
       // Lists this program wrote are sorted already; noticing it here spares
       // the sort.
-      if (order < 0) sorted = false;
-      if (note.ascii) {
-        folded_.NoteEntry(i, note);
+      sorted = sorted && scan.order >= 0;
+      folded_.NotePlain(i, scan.plain);
+      uint32_t e = 0;
+      if (scan.length <= kCarriedOrderMaxLength &&
+          DecodeCarriedEntry(text[kCarriedOrderUnit], text[kCarriedOrderUnit + 1], &e)) {
+        entryAt[i] = e;
+        carriedAny = true;
       } else {
-        folded_.NoteEntry(i, text);
+        carriedAll = false;
       }
     }
   }
   count_ = total;
-  // The folded order a compiled list carries counts only for the entries in
-  // the order they were read; one that does not hold is built instead.
-  const bool carried = ReadFoldedOrder(file);
   Os().CloseFile(file);
   if (!sorted) SortEntries();
   MarkBlockedEntries();
   index_.Invalidate(0);
   index_.Build(count_);
-  if (carried && sorted && folded_.Adopt(foldedEntries_.get(), slots_.get(), freq_.get(), count_)) {
+  // The folded order a list carries counts only for the entries in the
+  // order they were read; one that does not hold is built instead.
+  if (carriedAll && sorted && folded_.Adopt(entryAt, slots_.get(), freq_.get(), count_)) {
     foldedSource_ = FoldedOrderSource::kAdopted;
   } else {
     folded_.Rebuild(slots_.get(), freq_.get(), count_);
-    foldedSource_ = carried ? FoldedOrderSource::kRebuilt : FoldedOrderSource::kBuilt;
+    foldedSource_ = carriedAny ? FoldedOrderSource::kRebuilt : FoldedOrderSource::kBuilt;
   }
   return WordListStatus::kLoaded;
-}
-
-bool BaseDictionary::ReadFoldedOrder(FileHandle file) {
-  uint32_t tag = 0;
-  if (!ReadU32(file, &tag)) return false;
-  // Anything after the entries says there is an order; whether it holds is
-  // seen when it is adopted.
-  foldedEntries_[0] = UINT32_MAX;
-  uint32_t n = 0;
-  if (tag != kFoldedOrderTag || !ReadU32(file, &n) || n != static_cast<uint32_t>(count_)) return true;
-  if (!ReadExact(file, foldedEntries_.get(), sizeof(uint32_t) * n)) {
-    foldedEntries_[0] = UINT32_MAX;
-    return true;
-  }
-  if constexpr (std::endian::native != std::endian::little) {
-    for (uint32_t p = 0; p < n; ++p) {
-      const uint8_t* b = reinterpret_cast<const uint8_t*>(&foldedEntries_[p]);
-      foldedEntries_[p] = static_cast<uint32_t>(LoadI32(b));
-    }
-  }
-  uint8_t extra = 0;
-  if (Os().ReadFile(file, &extra, 1) != 0) foldedEntries_[0] = UINT32_MAX;  // trailing bytes: not ours
-  return true;
 }
 
 void BaseDictionary::FailLoad(WordListStatus status, const Char* path) {

@@ -10,12 +10,14 @@
 //
 // File layout (little-endian): version 258 (4 bytes), entry count N (4 bytes,
 // signed), then N entries of 104 bytes: the frequency (4 bytes, signed) and the
-// word as 50 UTF-16 units, zero-terminated within them. A compiled base list
-// may go on with the folded order, so that a load need not sort it: the tag
-// kFoldedOrderTag (4 bytes), N again (4 bytes), then for each position of the
-// folded order the index of its entry (4 bytes). The reader checks it and
-// builds the order itself when it is absent or does not hold; a saved list
-// (a learned copy) never carries it.
+// word as 50 UTF-16 units, zero-terminated within them. The units after the
+// terminator carry no meaning for the list; a compiled list puts its folded
+// order there, so that a load need not sort it: units 48 and 49 of entry p
+// hold the index of the entry at position p of the folded order (see
+// EncodeCarriedEntry), when every word of the list has at most 47 units.
+// The reader checks that it is an order of every entry and that the words
+// stand in folded order, and builds the order itself when it is absent or
+// does not hold; a saved list (a learned copy) carries zeros there.
 #pragma once
 
 #include <cstdint>
@@ -33,7 +35,23 @@ inline constexpr int32_t DictionaryCapacity = 100000;
 inline constexpr int kWordSlotUnits = 50;  // 49 units and the terminator
 inline constexpr uint32_t kWordListVersion = 258;
 inline constexpr int kWordListEntryBytes = 4 + 2 * kWordSlotUnits;
-inline constexpr uint32_t kFoldedOrderTag = 0x4F464C51;  // "QLFO"
+
+// The folded order carried in entry p: its entry index e (below 2^17) as
+// 0x4000 + (e & 0x1FFF) in unit 48 and 0x6000 + (e >> 13) in unit 49. Both
+// are letters of the Basic Multilingual Plane, never surrogates, so that
+// the slot stays valid UTF-16, and zeros (a learned copy) are no index.
+inline constexpr int kCarriedOrderUnit = 48;
+inline constexpr int kCarriedOrderMaxLength = kCarriedOrderUnit - 1;
+constexpr void EncodeCarriedEntry(uint32_t entry, Char* unit48, Char* unit49) {
+  *unit48 = static_cast<Char>(0x4000u + (entry & 0x1FFFu));
+  *unit49 = static_cast<Char>(0x6000u + (entry >> 13));
+}
+// The entry index the two units carry, or false when they carry none.
+constexpr bool DecodeCarriedEntry(Char unit48, Char unit49, uint32_t* entry) {
+  if ((unit48 & 0xE000u) != 0x4000u || (unit49 & 0xFFF0u) != 0x6000u) return false;
+  *entry = (unit48 & 0x1FFFu) | (static_cast<uint32_t>(unit49 & 0x000Fu) << 13);
+  return true;
+}
 
 struct WordSlot {
   Char text[kWordSlotUnits];
@@ -62,7 +80,7 @@ enum class WordListStatus {
 enum class FoldedOrderSource {
   kBuilt,    // the file carried none: built
   kAdopted,  // taken from the file
-  kRebuilt,  // the file's did not hold: built instead
+  kRebuilt,  // the file's was incomplete or did not hold: built instead
 };
 
 class BaseDictionary {
@@ -156,8 +174,6 @@ class BaseDictionary {
   void SetFrequency(int32_t i, int32_t value);
   bool IsSorted() const;
   Char* SlotText(int32_t slot) { return pool_[slot].word.text; }
-  // Reads the folded order that may follow the entries of a compiled list.
-  bool ReadFoldedOrder(FileHandle file);
   bool SlotBlocked(int32_t slot) const { return ((blockedBits_[slot >> 6] >> (slot & 63)) & 1) != 0; }
   void SetSlotBlocked(int32_t slot, bool on) {
     const uint64_t bit = uint64_t{1} << (slot & 63);

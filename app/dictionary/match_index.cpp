@@ -6,10 +6,10 @@ namespace ql {
 
 MatchIndex::MatchIndex(const int32_t* frequencies, int capacity) : freq_(frequencies) {
   while (leaves_ < capacity) leaves_ *= 2;
-  low_.reset(new int64_t[2 * static_cast<size_t>(leaves_)]);
-  high_.reset(new int64_t[2 * static_cast<size_t>(leaves_)]);
-  std::fill(low_.get(), low_.get() + 2 * leaves_, kEmpty);
-  std::fill(high_.get(), high_.get() + 2 * leaves_, kEmpty);
+  low_.reset(new int64_t[static_cast<size_t>(leaves_) / 2]);
+  high_.reset(new int64_t[static_cast<size_t>(leaves_) / 2]);
+  std::fill(low_.get(), low_.get() + leaves_ / 2, kEmpty);
+  std::fill(high_.get(), high_.get() + leaves_ / 2, kEmpty);
   dirtyFrom_ = kClean;
 }
 
@@ -23,41 +23,63 @@ inline void MatchIndex::Recompute(int node) {
   high_[node] = std::max(high_[2 * node], high_[2 * node + 1]);
 }
 
+inline void MatchIndex::ComputeBlock(int block) {
+  int64_t low = kEmpty;
+  int64_t high = kEmpty;
+  const int end = std::min(4 * block + 4, builtCount_);
+  for (int i = 4 * block; i < end; ++i) {
+    if (Excluded(i)) continue;
+    const int64_t f = static_cast<int64_t>(freq_[i]) << 32;
+    low = std::max(low, f | static_cast<int64_t>(0xFFFFFFFFu - static_cast<uint32_t>(i)));
+    high = std::max(high, f | static_cast<int64_t>(i));
+  }
+  low_[leaves_ / 4 + block] = low;
+  high_[leaves_ / 4 + block] = high;
+}
+
 void MatchIndex::FrequencyChanged(int index) {
-  // Leaves at or beyond a pending rebuild are redone by it, and so are all
-  // their ancestors.
+  // Entries at or beyond a pending rebuild are redone by it, and so are all
+  // their nodes.
   if (index < 0 || index >= dirtyFrom_ || index >= builtCount_) return;
-  low_[leaves_ + index] = LowKey(index);
-  high_[leaves_ + index] = HighKey(index);
-  for (int node = (leaves_ + index) / 2; node >= 1; node /= 2) Recompute(node);
+  ComputeBlock(index / 4);
+  for (int node = (leaves_ / 4 + index / 4) / 2; node >= 1; node /= 2) Recompute(node);
 }
 
 void MatchIndex::Build(int count) {
   if (dirtyFrom_ == kClean) return;
   const int end = count > builtCount_ ? count : builtCount_;
-  int lo = leaves_ + dirtyFrom_;
-  int hi = leaves_ + end - 1;
-  for (int leaf = lo; leaf <= hi; ++leaf) {
-    const int i = leaf - leaves_;
-    low_[leaf] = i < count ? LowKey(i) : kEmpty;
-    high_[leaf] = i < count ? HighKey(i) : kEmpty;
-  }
-  while (lo > 1 && lo <= hi) {
-    lo /= 2;
-    hi /= 2;
-    for (int node = lo; node <= hi; ++node) Recompute(node);
-  }
   builtCount_ = count;
+  if (end > 0 && dirtyFrom_ < end) {
+    int lo = leaves_ / 4 + dirtyFrom_ / 4;
+    int hi = leaves_ / 4 + (end - 1) / 4;
+    for (int node = lo; node <= hi; ++node) ComputeBlock(node - leaves_ / 4);
+    while (lo > 1) {
+      lo /= 2;
+      hi /= 2;
+      for (int node = lo; node <= hi; ++node) Recompute(node);
+    }
+  }
   dirtyFrom_ = kClean;
 }
 
 int MatchIndex::Best(int lo, int hi, bool preferHigh) const {
   const int64_t* tree = preferHigh ? high_.get() : low_.get();
   int64_t best = kEmpty;
-  // The largest key is the same whichever way the range is merged.
-  for (int l = lo + leaves_, r = hi + leaves_ + 1; l < r; l /= 2, r /= 2) {
-    if (l & 1) best = std::max(best, tree[l++]);
-    if (r & 1) best = std::max(best, tree[--r]);
+  // The largest key is the same whichever way the range is merged; the two
+  // levels below the stored ones come from the frequencies.
+  int l = lo + leaves_;
+  int r = hi + leaves_ + 1;
+  if (l & 1) best = std::max(best, KeyOf(l++ - leaves_, preferHigh));
+  if (r & 1) best = std::max(best, KeyOf(--r - leaves_, preferHigh));
+  l /= 2;
+  r /= 2;
+  if (l < r) {
+    if (l & 1) best = std::max(best, PairKey(l++ - leaves_ / 2, preferHigh));
+    if (r & 1) best = std::max(best, PairKey(--r - leaves_ / 2, preferHigh));
+    for (l /= 2, r /= 2; l < r; l /= 2, r /= 2) {
+      if (l & 1) best = std::max(best, tree[l++]);
+      if (r & 1) best = std::max(best, tree[--r]);
+    }
   }
   if (best == kEmpty) return -1;
   return preferHigh ? HighIndex(best) : LowIndex(best);

@@ -5,9 +5,13 @@
 // Two trees are kept because ties are broken in opposite directions on the two
 // sides of a lookup's first hit: one tree prefers the lower index among equal
 // frequencies, the other the higher. Both are allocated once for the full
-// capacity; nothing here allocates afterwards.
+// capacity; nothing here allocates afterwards. Their lowest stored nodes
+// cover four entries each: a lookup works out the levels below from the
+// frequencies, which keeps a build (done on every load) to a quarter of the
+// memory it would write.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -68,13 +72,19 @@ class MatchIndex {
   static int HighIndex(int64_t key) { return static_cast<int>(static_cast<uint32_t>(key)); }
   int64_t KeyOf(int i, bool preferHigh) const { return preferHigh ? HighKey(i) : LowKey(i); }
   void Recompute(int node);
+  // Stored nodes are those below leaves_ / 2; node leaves_ / 4 + b covers
+  // entries 4b to 4b + 3.
+  void ComputeBlock(int block);
+  int64_t PairKey(int pair, bool preferHigh) const {
+    return std::max(KeyOf(2 * pair, preferHigh), KeyOf(2 * pair + 1, preferHigh));
+  }
 
   const int32_t* freq_;
   const int32_t* slotOf_ = nullptr;
   const uint64_t* excluded_ = nullptr;
-  int leaves_ = 1;  // a power of two not below the capacity
-  // Heap layout, node 1 the root, leaves at leaves_ + i; each node holds the
-  // largest key of its range, kEmpty when the range is empty.
+  int leaves_ = 4;  // a power of two not below the capacity, at least 4
+  // Heap layout, node 1 the root, leaves (not stored) at leaves_ + i; each
+  // node holds the largest key of its range, kEmpty when the range is empty.
   std::unique_ptr<int64_t[]> low_;
   std::unique_ptr<int64_t[]> high_;
   int dirtyFrom_ = 0;

@@ -221,6 +221,7 @@ FoldedOrder::FoldedOrder(const PoolRecord* pool, int capacity)
       scratch_(new int32_t[capacity]),
       sortKeys_(new SortKey[capacity]),
       plain_(new uint8_t[capacity]()),
+      seen_(new uint64_t[(static_cast<size_t>(capacity) + 63) / 64]),
       index_(freq_.get(), capacity) {}
 
 const Char* FoldedOrder::WordAt(int32_t p) const { return pool_[slots_[p]].word.text; }
@@ -274,9 +275,9 @@ void FoldedOrder::Rebuild(const int32_t* slots, const int32_t* freq, int32_t cou
   // Words all below U+0080 are ordered the same way in both orders (see
   // Adopt), so they are taken over as they stand; only the others are
   // sorted, and the two runs are merged. Entry indices first, slots at the
-  // end. The packed prefixes noted while the list was read (by pool slot,
-  // which a sort after the read leaves with its word) spare most comparisons
-  // the trip to the word pool.
+  // end. The packed prefixes of the folded keys spare most comparisons the
+  // trip to the word pool.
+  for (int32_t i = 0; i < count; ++i) NoteKey(slots[i]);
   int32_t plain = 0;
   int32_t other = 0;
   int32_t* plainRun = slots_.get();
@@ -308,11 +309,12 @@ void FoldedOrder::Rebuild(const int32_t* slots, const int32_t* freq, int32_t cou
   index_.Build(count);
 }
 
-void FoldedOrder::NoteEntry(int32_t i, const Char* word) {
+void FoldedOrder::NoteKey(int32_t slot) {
+  const Char* word = pool_[slot].word.text;
   // Most words begin with units below U+0080, each one unit of the key; a
   // word with any other among its first eight takes the general way.
   bool plain = true;  // the word is all below U+0080
-  auto pack = [word, &plain](int from, uint64_t* out) {
+  auto pack = [word](int from, uint64_t* out) {
     uint64_t k = 0;
     int u = from;
     for (; u < from + 4; ++u) {
@@ -332,44 +334,40 @@ void FoldedOrder::NoteEntry(int32_t i, const Char* word) {
   if (u < 0) {
     FoldedReader r{word};
     const PackedPrefix k = PackFoldedPrefix(r);
-    sortKeys_[i] = {k.high, k.low};
-    plain_[i] = 0;
+    sortKeys_[slot] = {k.high, k.low};
+    plain_[slot] = 0;
     return;
   }
   for (; plain && word[u] != 0; ++u) plain = word[u] < 0x80;
-  sortKeys_[i] = {high, low};
-  plain_[i] = plain ? 1 : 0;
+  sortKeys_[slot] = {high, low};
+  plain_[slot] = plain ? 1 : 0;
 }
 
 bool FoldedOrder::Adopt(const uint32_t* entryAt, const int32_t* slots, const int32_t* freq, int32_t count) {
-  // Each entry once: its mark is set in the scratch table.
-  int32_t* seen = scratch_.get();
-  std::memset(seen, 0, sizeof(int32_t) * static_cast<size_t>(count));
-  const Char* prev = nullptr;
+  // Each entry once: its bit is set in seen_. Words all below U+0080 fold
+  // one unit to one, A-Z to a-z as the case key does, so among them the
+  // folded order is the list order and two of them in a row need only stand
+  // in list order; a pair with any other word is compared.
+  uint64_t* seen = seen_.get();
+  std::memset(seen, 0, sizeof(uint64_t) * ((static_cast<size_t>(count) + 63) / 64));
+  uint32_t prev = 0;
   for (int32_t p = 0; p < count; ++p) {
     const uint32_t e = entryAt[p];
-    if (e >= static_cast<uint32_t>(count) || seen[e] != 0) return false;
-    seen[e] = 1;
-    // The packed prefixes decide most pairs without a trip to the pool.
-    const Char* w = pool_[slots[e]].word.text;
-    if (prev != nullptr) {
-      const SortKey& a = sortKeys_[entryAt[p - 1]];
-      const SortKey& b = sortKeys_[e];
-      if (a.high != b.high || a.low != b.low) {
-        if (a.high > b.high || (a.high == b.high && a.low > b.low)) return false;
-      } else if (plain_[entryAt[p - 1]] != 0 && plain_[e] != 0) {
-        // Words all below U+0080 fold one unit to one, A-Z to a-z as the
-        // case key does, so among them the two orders agree.
-        if (entryAt[p - 1] > e) return false;
-      } else if (CompareFoldedOrder(prev, w) > 0) {
+    if (e >= static_cast<uint32_t>(count)) return false;
+    const uint64_t bit = uint64_t{1} << (e & 63);
+    if ((seen[e >> 6] & bit) != 0) return false;
+    seen[e >> 6] |= bit;
+    if (p > 0) {
+      if (plain_[prev] == 0 || plain_[e] == 0) {
+        const int c = CompareFoldedOrder(pool_[slots[prev]].word.text, pool_[slots[e]].word.text);
+        if (c > 0 || (c == 0 && prev > e)) return false;
+      } else if (prev > e) {
         return false;
       }
     }
-    prev = w;
-  }
-  for (int32_t p = 0; p < count; ++p) {
-    slots_[p] = slots[entryAt[p]];
-    freq_[p] = freq[entryAt[p]];
+    slots_[p] = slots[e];
+    freq_[p] = freq[e];
+    prev = e;
   }
   index_.Invalidate(0);
   index_.Build(count);

@@ -76,31 +76,22 @@ class FoldedOrder {
   void Clear() { index_.Invalidate(0); }
 
   // Builds the order for entries 0..count-1 of a list in list order, whose
-  // entry i lives in slots[i] with frequency freq[i]. Every word must have
-  // been noted (NoteEntry, under its pool slot) since the list was read.
+  // entry i lives in slots[i] with frequency freq[i].
   void Rebuild(const int32_t* slots, const int32_t* freq, int32_t count);
-  // Notes the word of entry i of a list being read (which lives in pool
-  // slot i), so that Adopt and Rebuild need not fold the words again.
-  void NoteEntry(int32_t i, const Char* word);
-  // The same from what the reader worked out for a word whose first eight
-  // units are below U+0080: those units of its folded key packed (unit 0
-  // highest), and whether the whole word is below U+0080.
-  struct EntryNote {
-    uint64_t high, low;
-    bool ascii, plain;
-  };
-  void NoteEntry(int32_t i, const EntryNote& note) {
-    sortKeys_[i] = {note.high, note.low};
-    plain_[i] = note.plain ? 1 : 0;
-  }
+  // Notes whether the word of entry i of a list being read (which lives in
+  // pool slot i) is all below U+0080, for Adopt.
+  void NotePlain(int32_t i, bool plain) { plain_[i] = plain ? 1 : 0; }
   // Takes the order from entryAt (the entry at each position, as a compiled
   // list carries it) after checking that it is one: every entry once and the
-  // words in folded order. False, with nothing changed, when it is not.
-  // Every entry must have been noted since the list was read.
+  // words in folded order. The list must be in list order, its entry i in
+  // pool slot i, and every entry noted since it was read. False when the
+  // order does not hold; the order must then be rebuilt.
   bool Adopt(const uint32_t* entryAt, const int32_t* slots, const int32_t* freq, int32_t count);
 
  private:
   int32_t LowerBound(const Char* word, int32_t count) const;
+  // The sort key and plainness of the word in pool slot `slot`.
+  void NoteKey(int32_t slot);
 
   const PoolRecord* pool_;
   std::unique_ptr<int32_t[]> slots_;  // pool slot at each position
@@ -110,7 +101,8 @@ class FoldedOrder {
     uint64_t high, low;
   };
   std::unique_ptr<SortKey[]> sortKeys_;
-  std::unique_ptr<uint8_t[]> plain_;  // noted entries all below U+0080
+  std::unique_ptr<uint8_t[]> plain_;  // by pool slot: the word is all below U+0080
+  std::unique_ptr<uint64_t[]> seen_;  // Adopt's mark of each entry
   MatchIndex index_;
 };
 

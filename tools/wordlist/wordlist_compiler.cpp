@@ -1,8 +1,8 @@
 // wordlist_compiler [--folded-order] TABLE.tsv OUTPUT.bin
 // Compiles a word-frequency table into the program's binary word-list file;
-// with --folded-order the file goes on with the folded order a base list may
-// carry (the lists that keep the written case; the English and Romanian
-// lists keep the plain layout).
+// with --folded-order the words' slots carry the folded order a base list
+// may carry after their terminators (the file's layout and size stay those
+// of a plain list).
 #include <cstdio>
 #include <string>
 

@@ -94,10 +94,19 @@ std::vector<uint8_t> EncodeBaseList(std::vector<SourceEntry> entries) {
   std::stable_sort(order.begin(), order.end(), [&entries](uint32_t a, uint32_t b) {
     return CompareFoldedOrder(entries[a].word.c_str(), entries[b].word.c_str()) < 0;
   });
+  bool fits = true;
+  for (const SourceEntry& e : entries) fits = fits && e.word.size() <= static_cast<size_t>(kCarriedOrderMaxLength);
   std::vector<uint8_t> out = EncodeWordList(std::move(entries));
-  Put32(&out, kFoldedOrderTag);
-  Put32(&out, static_cast<uint32_t>(order.size()));
-  for (uint32_t e : order) Put32(&out, e);
+  if (!fits) return out;  // a word reaches into the units the order takes
+  for (size_t p = 0; p < order.size(); ++p) {
+    Char units[2];
+    EncodeCarriedEntry(order[p], &units[0], &units[1]);
+    uint8_t* at = out.data() + 8 + 104 * p + 4 + 2 * kCarriedOrderUnit;
+    for (int u = 0; u < 2; ++u) {
+      at[2 * u] = static_cast<uint8_t>(units[u]);
+      at[2 * u + 1] = static_cast<uint8_t>(units[u] >> 8);
+    }
+  }
   return out;
 }
 

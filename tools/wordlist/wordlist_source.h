@@ -32,9 +32,9 @@ bool ParseFrequencyTable(std::string_view text, const std::string& sourceName, s
 // capitals is the order of their UTF-16 code units.
 std::vector<uint8_t> EncodeWordList(std::vector<SourceEntry> entries);
 
-// The same file followed by the folded order a compiled base list carries
-// (tag, count, then the entry at each position; see base_dictionary.h), so
-// that loading it need not sort.
+// The same file with the folded order a compiled base list carries in the
+// units after its words (see base_dictionary.h), so that loading it need not
+// sort; without it when a word has more than 47 units.
 std::vector<uint8_t> EncodeBaseList(std::vector<SourceEntry> entries);
 
 }  // namespace ql::tools

@@ -68,9 +68,9 @@ TEST_F(RealWordListTest, RomanianKeepsItsDiacritics) {
   }
 }
 
-// The lists that keep the written case carry their folded order; English
-// and Romanian keep the plain layout and build it.
-TEST_F(RealWordListTest, EveryCompiledListLoadsInOrderAndTheCaseKeepingOnesCarryTheirFoldedOrder) {
+// Every compiled list carries its folded order in its slots and keeps the
+// plain layout and size.
+TEST_F(RealWordListTest, EveryCompiledListLoadsInOrderAndCarriesItsFoldedOrder) {
   struct Case {
     const char* name;
     bool writtenCase;
@@ -92,7 +92,8 @@ TEST_F(RealWordListTest, EveryCompiledListLoadsInOrderAndTheCaseKeepingOnesCarry
     d.SetKeepsWrittenCase(c.writtenCase);
     ASSERT_EQ(d.ReadWordList(path.c_str()), WordListStatus::kLoaded);
     EXPECT_EQ(static_cast<size_t>(d.Count()), table.size());
-    EXPECT_EQ(d.LastFoldedOrderSource(), c.writtenCase ? FoldedOrderSource::kAdopted : FoldedOrderSource::kBuilt);
+    EXPECT_EQ(os.File(path).size(), 8u + 104u * table.size());
+    EXPECT_EQ(d.LastFoldedOrderSource(), FoldedOrderSource::kAdopted);
     for (const char16_t* w : c.words) {
       SCOPED_TRACE(ToUtf8(w));
       ASSERT_EQ(table.count(w), 1u);

@@ -142,14 +142,19 @@ TEST_F(WrittenCaseListTest, AFoldingListStillFoldsAToZ) {
   EXPECT_EQ(folding.Search(u"Zeit"), -1);
 }
 
-// A list in list order with the folded order appended: entryAt gives the
-// entry at each position.
-std::vector<uint8_t> WithFoldedOrder(const std::vector<ListEntry>& entries, const std::vector<uint32_t>& entryAt,
-                                     uint32_t count) {
+// A list in list order whose slots carry the folded order after their
+// words: entryAt gives the entry at each position (entries beyond it carry
+// none).
+std::vector<uint8_t> WithFoldedOrder(const std::vector<ListEntry>& entries, const std::vector<uint32_t>& entryAt) {
   std::vector<uint8_t> bytes = WordListFile(entries);
-  PutU32(&bytes, kFoldedOrderTag);
-  PutU32(&bytes, count);
-  for (uint32_t e : entryAt) PutU32(&bytes, e);
+  for (size_t p = 0; p < entryAt.size(); ++p) {
+    Char units[2];
+    EncodeCarriedEntry(entryAt[p], &units[0], &units[1]);
+    for (int u = 0; u < 2; ++u) {
+      bytes[8 + 104 * p + 4 + 2 * (kCarriedOrderUnit + u)] = static_cast<uint8_t>(units[u]);
+      bytes[8 + 104 * p + 5 + 2 * (kCarriedOrderUnit + u)] = static_cast<uint8_t>(units[u] >> 8);
+    }
+  }
   return bytes;
 }
 
@@ -167,7 +172,7 @@ TEST_F(WrittenCaseListTest, ACarriedFoldedOrderIsTakenWhenItHoldsAndBuiltWhenNot
   });
   const std::vector<std::u16string> expected = {u"Mädchen", u"Made", u"Maß", u"Masse", u"Mast"};
 
-  os.SetFile(kPath, WithFoldedOrder(sorted, good, 5));
+  os.SetFile(kPath, WithFoldedOrder(sorted, good));
   d.Load(kPath.c_str());
   EXPECT_EQ(d.LastFoldedOrderSource(), FoldedOrderSource::kAdopted);
   EXPECT_EQ(FoldedOrderWords(), expected);
@@ -184,17 +189,14 @@ TEST_F(WrittenCaseListTest, ACarriedFoldedOrderIsTakenWhenItHoldsAndBuiltWhenNot
     std::vector<uint8_t> bytes;
   };
   std::vector<Bad> bad = {
-      {"out of order", WithFoldedOrder(sorted, swapped, 5)},
-      {"an entry twice", WithFoldedOrder(sorted, twice, 5)},
-      {"an entry that is not there", WithFoldedOrder(sorted, outside, 5)},
-      {"another count", WithFoldedOrder(sorted, {good.begin(), good.end() - 1}, 4)},
-      {"cut short", WithFoldedOrder(sorted, {good.begin(), good.end() - 1}, 5)},
-      {"bytes after it", WithFoldedOrder(sorted, good, 5)},
-      {"another tag", WithFoldedOrder(sorted, good, 5)},
-      {"entries not in list order", WithFoldedOrder(entries, good, 5)},
+      {"out of order", WithFoldedOrder(sorted, swapped)},
+      {"an entry twice", WithFoldedOrder(sorted, twice)},
+      {"an entry that is not there", WithFoldedOrder(sorted, outside)},
+      {"the last slot without it", WithFoldedOrder(sorted, {good.begin(), good.end() - 1})},
+      {"a damaged mark", WithFoldedOrder(sorted, good)},
+      {"entries not in list order", WithFoldedOrder(entries, good)},
   };
-  bad[5].bytes.push_back(0);
-  bad[6].bytes[8 + 104 * 5] ^= 1;
+  bad[4].bytes[8 + 104 * 3 + 4 + 2 * (kCarriedOrderUnit + 1)] ^= 0x40;
   for (const Bad& b : bad) {
     SCOPED_TRACE(b.name);
     os.SetFile(kPath, b.bytes);
@@ -219,12 +221,12 @@ TEST_F(WrittenCaseListTest, ACarriedOrderIsCheckedBeyondTheFirstEightUnits) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(ToUtf8(c.entries[1].word));
-    os.SetFile(kPath, WithFoldedOrder(c.entries, {0, 1}, 2));
+    os.SetFile(kPath, WithFoldedOrder(c.entries, {0, 1}));
     BaseDictionary right;
     right.SetKeepsWrittenCase(true);
     right.Load(kPath.c_str());
     EXPECT_EQ(right.LastFoldedOrderSource(), FoldedOrderSource::kAdopted);
-    os.SetFile(kPath, WithFoldedOrder(c.entries, {1, 0}, 2));
+    os.SetFile(kPath, WithFoldedOrder(c.entries, {1, 0}));
     BaseDictionary wrong;
     wrong.SetKeepsWrittenCase(true);
     wrong.Load(kPath.c_str());

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "common/utf.h"
+#include "dictionary/base_dictionary.h"
 
 namespace ql::tools {
 namespace {
@@ -96,20 +97,16 @@ TEST(WordListSourceTest, EncodesSortedByCodeUnits) {
   for (size_t u = 2; u < 50; ++u) EXPECT_EQ(bytes[12 + 2 * u] | bytes[13 + 2 * u], 0) << u;
 }
 
-TEST(WordListSourceTest, ABaseListCarriesItsFoldedOrderAfterTheEntries) {
-  const std::vector<uint8_t> bytes = EncodeBaseList({{u"Ma\u00df", 1}, {u"M\u00e4dchen", 2}, {u"Masse", 3}, {u"essen", 4}});
-  ASSERT_EQ(bytes.size(), 8u + 4u * 104u + 8u + 4u * 4u);
-  auto u32 = [&](size_t at) {
-    return static_cast<uint32_t>(bytes[at] | (bytes[at + 1] << 8) | (bytes[at + 2] << 16) |
-                                 (static_cast<uint32_t>(bytes[at + 3]) << 24));
+TEST(WordListSourceTest, ABaseListCarriesItsFoldedOrderInTheUnitsAfterItsWords) {
+  const std::vector<SourceEntry> entries = {{u"Ma\u00df", 1}, {u"M\u00e4dchen", 2}, {u"Masse", 3}, {u"essen", 4}};
+  const std::vector<uint8_t> bytes = EncodeBaseList(entries);
+  ASSERT_EQ(bytes.size(), 8u + 4u * 104u);  // the plain layout
+  auto unitAt = [&](size_t i, size_t u) {
+    return static_cast<char16_t>(bytes[12 + 104 * i + 2 * u] | (bytes[13 + 104 * i + 2 * u] << 8));
   };
   auto wordAt = [&](size_t i) {
     std::u16string w;
-    for (size_t u = 0; u < 50; ++u) {
-      const char16_t c = static_cast<char16_t>(bytes[12 + 104 * i + 2 * u] | (bytes[13 + 104 * i + 2 * u] << 8));
-      if (c == 0) break;
-      w += c;
-    }
+    for (size_t u = 0; u < 50 && unitAt(i, u) != 0; ++u) w += unitAt(i, u);
     return w;
   };
   // By case key: essen, masse, maß, mädchen (ß and ä after the ASCII letters).
@@ -117,12 +114,24 @@ TEST(WordListSourceTest, ABaseListCarriesItsFoldedOrderAfterTheEntries) {
   EXPECT_EQ(wordAt(1), u"Masse");
   EXPECT_EQ(wordAt(2), u"Ma\u00df");
   EXPECT_EQ(wordAt(3), u"M\u00e4dchen");
-  const size_t ext = 8 + 4 * 104;
-  EXPECT_EQ(u32(ext), 0x4F464C51u);
-  EXPECT_EQ(u32(ext + 4), 4u);
-  // Folded: essen, madchen, mass (Maß, its key shorter), masse.
-  EXPECT_EQ((std::vector<uint32_t>{u32(ext + 8), u32(ext + 12), u32(ext + 16), u32(ext + 20)}),
-            (std::vector<uint32_t>{0, 3, 2, 1}));
+  // Folded: essen, madchen, mass (Maß, its key shorter), masse; zeros between
+  // the word and the order, which takes units 48 and 49.
+  std::vector<uint32_t> order;
+  for (size_t p = 0; p < 4; ++p) {
+    for (size_t u = wordAt(p).size(); u < 48; ++u) EXPECT_EQ(unitAt(p, u), 0) << p << " " << u;
+    uint32_t e = 99;
+    EXPECT_TRUE(DecodeCarriedEntry(unitAt(p, 48), unitAt(p, 49), &e));
+    order.push_back(e);
+  }
+  EXPECT_EQ(order, (std::vector<uint32_t>{0, 3, 2, 1}));
+  EXPECT_EQ(unitAt(3, 48), 0x4001);  // never a surrogate: the slot stays valid UTF-16
+  EXPECT_EQ(unitAt(3, 49), 0x6000);
+
+  // A word of 48 units leaves no room: the list is written plain.
+  std::vector<SourceEntry> withLong = entries;
+  withLong.push_back({std::u16string(48, u'z'), 1});
+  const std::vector<uint8_t> plain = EncodeBaseList(withLong);
+  EXPECT_EQ(plain, EncodeWordList(withLong));
 }
 
 }  // namespace
