@@ -134,6 +134,19 @@ void BaseDictionary::TellListFull() {
                   TranslatedTextOr(kCouldNotInsertCaption, u"Could not insert word"), kMbOk);
 }
 
+int32_t BaseDictionary::InsertWordQuietly(Char* word, int32_t delta, bool* tell) {
+  const bool counting = countFullRefusals_;
+  const int32_t before = fullRefusals_;
+  countFullRefusals_ = true;
+  const int32_t at = InsertWord(word, delta);
+  const bool refused = fullRefusals_ != before;
+  countFullRefusals_ = counting;
+  if (!counting) fullRefusals_ = before;
+  *tell = refused && !quietFullTold_;
+  if (refused) quietFullTold_ = true;
+  return at;
+}
+
 int BaseDictionary::DeleteAt(int32_t index) {
   if (index < 0 || index >= count_) {
     Os().MessageBox(u"Index Out of Bounds!", u"Delete Word", kMbIconError);

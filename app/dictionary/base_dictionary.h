@@ -98,6 +98,13 @@ class BaseDictionary {
   // then adds delta to its entry or inserts it with frequency delta. Returns the entry's index; -1 when the list is
   // full ("Dictionary is full!") or the word has 50 units or more (silently).
   int32_t InsertWord(Char* word, int32_t delta);
+  // InsertWord for a caller that must show no message box (the keyboard
+  // hook): a word refused because the list is full is told by nothing;
+  // *tell is set the first time this list refuses one so, for the caller to
+  // call TellListFull later.
+  int32_t InsertWordQuietly(Char* word, int32_t delta, bool* tell);
+  // The message of a word refused because the list is full.
+  static void TellListFull();
   int DeleteAt(int32_t index);        // 1, or 0 with "Index Out of Bounds!"
   int RemoveWord(const Char* word);   // 1 when removed, 0 when absent
   // Replaces the list by a word-list file. A file that cannot be opened ends
@@ -166,8 +173,6 @@ class BaseDictionary {
     fullRefusals_ = 0;
   }
   int32_t FullRefusals() const { return fullRefusals_; }
-  // The message of a word refused because the list is full.
-  static void TellListFull();
   MatchIndex& BaseOrderIndex() { return folded_.Index(); }
 
  private:
@@ -191,6 +196,7 @@ class BaseDictionary {
   int32_t insertPosition_ = 0;
   bool countFullRefusals_ = false;
   int32_t fullRefusals_ = 0;
+  bool quietFullTold_ = false;
   // Staging area for writing files in large blocks.
   std::unique_ptr<uint8_t[]> io_;
   MatchIndex index_;

@@ -74,9 +74,24 @@ bool IsShift(uint32_t vk) { return vk == kVkShift || vk == kVkLeftShift || vk ==
 // repeats) then ends the word first, as the Shift press would have.
 bool ShiftDeferred = false;
 
+// A word the list does not hold yet (a next word of the language model)
+// cannot be learned into a full list. The message box that says so would
+// stop every keyboard in the system while it waits inside the hook: it
+// comes from a timer right after the hook instead, once for a list.
+constexpr uintptr_t kListFullTimerRequestedId = 10033;
+uintptr_t ListFullTimer = 0;
+
+void OnListFullTimer() {
+  Os().KillThreadTimer(ListFullTimer);
+  ListFullTimer = 0;
+  BaseDictionary::TellListFull();
+}
+
 void Learn(Char* word, int32_t delta) {
   if (Settings().GetInt(u"LearnModeOn", 0) == 0 || Dictionary == nullptr) return;
-  Dictionary->InsertWord(word, delta);
+  bool tell = false;
+  Dictionary->InsertWordQuietly(word, delta, &tell);
+  if (tell && ListFullTimer == 0) ListFullTimer = Os().SetThreadTimer(kListFullTimerRequestedId, 1, OnListFullTimer);
 }
 
 // Which letters of the current word the user typed as capitals (bit i for

@@ -183,7 +183,9 @@ TEST_F(BaseOrderTest, TheBaseOrderStaysRightThroughInsertionsRemovalsAndLoads) {
       } else if (d->Count() > 0) {
         d->DeleteAt(static_cast<int32_t>(rng() % static_cast<uint32_t>(d->Count())));
       }
-      if (k % 50 == 0) ASSERT_NO_FATAL_FAILURE(ExpectBaseOrderRight(*d, patterns));
+      if (k % 50 == 0) {
+        ASSERT_NO_FATAL_FAILURE(ExpectBaseOrderRight(*d, patterns));
+      }
     }
     ASSERT_NO_FATAL_FAILURE(ExpectBaseOrderRight(*d, patterns));
   }

@@ -158,5 +158,37 @@ TEST(KeystrokeAllocationTest, OfferingTakingAndTakingBackTheNextWordAllocatesNot
   FreeWordPairs();
 }
 
+// Learning a word the list does not hold (a next word of the language model)
+// into a full list: no message box inside the hook, nothing allocated; the
+// user is told right after it, once for the list.
+TEST(KeystrokeAllocationTest, LearningANewWordIntoAFullListIsToldAfterTheHookOnce) {
+  std::vector<std::u16string> texts;
+  texts.reserve(DictionaryCapacity);
+  for (int32_t i = 0; i < DictionaryCapacity; ++i) {
+    std::u16string text(4, u'a');
+    for (int32_t k = 3, v = i; k >= 0; --k, v /= 26) text[static_cast<size_t>(k)] = static_cast<char16_t>(u'a' + v % 26);
+    texts.push_back(text);
+  }
+  std::vector<Word> words;
+  for (const std::u16string& t : texts) words.push_back(Word{t.c_str(), 10});
+  HandlerFixture f(1, words);
+  ASSERT_EQ(Dictionary->Count(), DictionaryCapacity);
+  Char fresh[kWordUnits] = u"zzzzz";
+  EXPECT_EQ(AllocationsDuring([&fresh] { LearnAccepted(fresh); }), 0);
+  EXPECT_TRUE(f.os.messages.empty());
+  f.os.Advance(20);
+  ASSERT_EQ(f.os.messages.size(), 1u);
+  EXPECT_EQ(f.os.messages[0].text, u"Dictionary is full!");
+  EXPECT_EQ(Dictionary->Search(u"zzzzz"), -1);
+  Char another[kWordUnits] = u"zzzzy";
+  LearnAccepted(another);
+  f.os.Advance(20);
+  EXPECT_EQ(f.os.messages.size(), 1u);
+  // A word the list holds is learned as ever.
+  Char held[kWordUnits] = u"aaab";
+  LearnAccepted(held);
+  EXPECT_EQ(Dictionary->GetFrequency(u"aaab"), 11);
+}
+
 }  // namespace
 }  // namespace ql

@@ -286,8 +286,12 @@ TEST_P(ShippedPackTest, GroupBoxCaptionsEndAsTheLanguageWrites) {
   for (int32_t id : kGroupBoxCaptions) {
     const std::u16string caption = Text(id);
     ASSERT_FALSE(caption.empty()) << id;
-    if (code == "en") EXPECT_NE(caption.back(), u':') << id << ": " << ToUtf8(caption);
-    if (code == "fr") EXPECT_EQ(caption.substr(caption.size() - 2), u"\u00A0:") << id << ": " << ToUtf8(caption);
+    if (code == "en") {
+      EXPECT_NE(caption.back(), u':') << id << ": " << ToUtf8(caption);
+    }
+    if (code == "fr") {
+      EXPECT_EQ(caption.substr(caption.size() - 2), u"\u00A0:") << id << ": " << ToUtf8(caption);
+    }
   }
 }
 
