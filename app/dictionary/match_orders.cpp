@@ -221,7 +221,7 @@ FoldedOrder::FoldedOrder(const PoolRecord* pool, int capacity)
       scratch_(new int32_t[capacity]),
       sortKeys_(new SortKey[capacity]),
       plain_(new uint8_t[capacity]()),
-      seen_(new uint64_t[(static_cast<size_t>(capacity) + 63) / 64]),
+      seen_(new uint8_t[capacity]),
       index_(freq_.get(), capacity) {}
 
 const Char* FoldedOrder::WordAt(int32_t p) const { return pool_[slots_[p]].word.text; }
@@ -344,19 +344,23 @@ void FoldedOrder::NoteKey(int32_t slot) {
 }
 
 bool FoldedOrder::Adopt(const uint32_t* entryAt, const int32_t* slots, const int32_t* freq, int32_t count) {
-  // Each entry once: its bit is set in seen_. Words all below U+0080 fold
+  // Each entry once: its mark is set in seen_. Words all below U+0080 fold
   // one unit to one, A-Z to a-z as the case key does, so among them the
   // folded order is the list order and two of them in a row need only stand
   // in list order; a pair with any other word is compared.
-  uint64_t* seen = seen_.get();
-  std::memset(seen, 0, sizeof(uint64_t) * ((static_cast<size_t>(count) + 63) / 64));
+  uint8_t* seen = seen_.get();
+  std::memset(seen, 0, static_cast<size_t>(count));
   uint32_t prev = 0;
   for (int32_t p = 0; p < count; ++p) {
     const uint32_t e = entryAt[p];
     if (e >= static_cast<uint32_t>(count)) return false;
-    const uint64_t bit = uint64_t{1} << (e & 63);
-    if ((seen[e >> 6] & bit) != 0) return false;
-    seen[e >> 6] |= bit;
+    // The words come from all over the pool (entry i in slot i): they are
+    // asked for well ahead.
+#if defined(__GNUC__)
+    if (p + 32 < count && entryAt[p + 32] < static_cast<uint32_t>(count)) __builtin_prefetch(pool_ + entryAt[p + 32]);
+#endif
+    if (seen[e] != 0) return false;
+    seen[e] = 1;
     if (p > 0) {
       if (plain_[prev] == 0 || plain_[e] == 0) {
         const int c = CompareFoldedOrder(pool_[slots[prev]].word.text, pool_[slots[e]].word.text);

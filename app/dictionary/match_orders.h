@@ -102,7 +102,7 @@ class FoldedOrder {
   };
   std::unique_ptr<SortKey[]> sortKeys_;
   std::unique_ptr<uint8_t[]> plain_;  // by pool slot: the word is all below U+0080
-  std::unique_ptr<uint64_t[]> seen_;  // Adopt's mark of each entry
+  std::unique_ptr<uint8_t[]> seen_;  // Adopt's mark of each entry
   MatchIndex index_;
 };
 

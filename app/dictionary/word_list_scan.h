@@ -176,13 +176,51 @@ QL_SCAN_INLINE EntryScan ScanVector(Char* text, const Char* prev) {
   const uint64_t diff = ~equal & ((first << 2) - 1);
   if (diff == 0) {
     s.order = 0;
-  } else {
+  } else if constexpr (kFold) {
     const int at = std::countr_zero(diff) / 2;
-    if constexpr (kFold) {
-      s.order = text[at] < prev[at] ? -1 : 1;
-    } else {
-      s.order = DecideAt<false>(text, prev, at);
+    s.order = text[at] < prev[at] ? -1 : 1;
+  } else {
+    // Mostly the first difference is one of two letters below U+0080
+    // that differ in more than case.
+    const int at = std::countr_zero(diff) / 2;
+    const Char a = text[at];
+    const Char b = prev[at];
+    if (a < 0x80 && b < 0x80 && FoldChar(a) != FoldChar(b)) {
+      s.order = FoldChar(a) < FoldChar(b) ? -1 : 1;
+      return s;
     }
+    // By case key, then by code units. Below U+0100 the case key takes
+    // A-Z and À-Þ (not ×) to their small letters, one bit apart; a word
+    // with any unit beyond that takes the general way.
+    const __m128i p0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev));
+    const __m128i p1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(prev + 8));
+    const __m128i latin1 = _mm_set1_epi16(0xFF);
+    const uint64_t narrow = mask(_mm_cmpeq_epi16(_mm_subs_epu16(v0, latin1), zero),
+                                 _mm_cmpeq_epi16(_mm_subs_epu16(v1, latin1), zero)) &
+                            mask(_mm_cmpeq_epi16(_mm_subs_epu16(p0, latin1), zero),
+                                 _mm_cmpeq_epi16(_mm_subs_epu16(p1, latin1), zero));
+    const uint64_t counted = (first << 2) - 1;
+    if ((~narrow & counted) != 0) {
+      s.order = DecideAt<false>(text, prev, at);
+      return s;
+    }
+    auto lower = [zero](__m128i v) {
+      const __m128i az = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(0x41)), _mm_set1_epi16(25)), zero);
+      const __m128i grave = _mm_cmpeq_epi16(_mm_subs_epu16(_mm_sub_epi16(v, _mm_set1_epi16(0xC0)), _mm_set1_epi16(0x1E)), zero);
+      const __m128i capital = _mm_or_si128(az, _mm_andnot_si128(_mm_cmpeq_epi16(v, _mm_set1_epi16(0xD7)), grave));
+      return _mm_or_si128(v, _mm_and_si128(capital, _mm_set1_epi16(0x20)));
+    };
+    const __m128i l0 = lower(v0);
+    const __m128i l1 = lower(v1);
+    const __m128i q0 = lower(p0);
+    const __m128i q1 = lower(p1);
+    const uint64_t keyDiff = ~mask(_mm_cmpeq_epi16(l0, q0), _mm_cmpeq_epi16(l1, q1)) & counted;
+    // Units below U+0100 compare alike signed and unsigned.
+    const uint64_t keyLess = mask(_mm_cmplt_epi16(l0, q0), _mm_cmplt_epi16(l1, q1));
+    const uint64_t unitLess = mask(_mm_cmplt_epi16(v0, p0), _mm_cmplt_epi16(v1, p1));
+    const uint64_t less = keyDiff != 0 ? keyLess & keyDiff : unitLess & diff;
+    const uint64_t decisive = keyDiff != 0 ? keyDiff : diff;
+    s.order = (less & decisive & (0 - decisive)) != 0 ? -1 : 1;
   }
   return s;
 }

@@ -63,7 +63,8 @@ TEST(WordListScanTest, TheVectorScanAnswersAsTheUnitByUnitOne) {
   // Words of every length, ASCII, capital or beyond U+0080 at the places
   // that matter, against previous words that differ there or end there.
   const int lengths[] = {0, 1, 7, 8, 9, 15, 16, 17, 31, 47, 48, 49, 50};
-  const Char marks[] = {u'q', u'Q', u'\u00e4', u'\u00c4', u'\u1e9e', u'Z', u'z', u'@', u'['};
+  const Char marks[] = {u'q',      u'Q',      u'\u00e4', u'\u00c4', u'\u1e9e', u'Z',      u'z',      u'@',
+                        u'[',      u'\u00c0', u'\u00de', u'\u00d7', u'\u00df', u'\u00bf', u'\u0100', u'\u0130'};
   uint32_t seed = 1;
   for (int len : lengths) {
     for (Char mark : marks) {
