@@ -56,9 +56,35 @@ Entries CheckedEntries(BaseDictionary& dict) {
 
 }  // namespace
 
+// The same file read into a list that keeps the written case: in list
+// order, searchable, and its folded order (taken from the slots or built)
+// sorted and holding the same entries.
+void CheckWrittenCaseList(BaseDictionary& cased) {
+  if (cased.ReadWordList(kPath.c_str()) != WordListStatus::kLoaded) return;
+  Entries entries;
+  Entries baseOrder;
+  for (int32_t i = 0; i < cased.Count(); ++i) {
+    if (i > 0) QL_FUZZ_CHECK(CompareListOrder(cased.WordAt(i - 1), cased.WordAt(i)) <= 0);
+    const int32_t found = cased.Search(cased.WordAt(i));
+    QL_FUZZ_CHECK(found >= 0 && StrCompare(cased.WordAt(found), cased.WordAt(i)) == 0);
+    if (i > 0) QL_FUZZ_CHECK(CompareFoldedOrder(cased.BaseOrderWordAt(i - 1), cased.BaseOrderWordAt(i)) <= 0);
+    entries.emplace_back(cased.WordAt(i), cased.FrequencyAt(i));
+    baseOrder.emplace_back(cased.BaseOrderWordAt(i), cased.BaseOrderFrequencyAt(i));
+  }
+  std::sort(entries.begin(), entries.end());
+  std::sort(baseOrder.begin(), baseOrder.end());
+  QL_FUZZ_CHECK(baseOrder == entries);
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static fuzz::FuzzPlatform os;
   static BaseDictionary dict;
+  static BaseDictionary cased;
+  cased.SetKeepsWrittenCase(true);
+  os.Reset();
+  os.SetFile(kPath, data, size);
+  CheckWrittenCaseList(cased);
+  QL_FUZZ_CHECK(os.OpenHandles() == 0);
   os.Reset();
   os.SetFile(kPath, data, size);
 
