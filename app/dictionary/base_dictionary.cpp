@@ -36,6 +36,54 @@ int32_t LoadI32(const uint8_t* p) {
                               (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24));
 }
 
+// What checking the entries of a file found out.
+struct ReadNotes {
+  bool sorted = true;       // in list order
+  bool carriedAll = false;  // every entry carries an index of the folded order
+  bool carriedAny = false;  // some entry does
+};
+
+// Checks entries from..to-1 of a file read into the pool (entry i in
+// record i): takes their frequencies into freq, folds them when kFold,
+// notes whether each is plain ASCII and the folded order they carry.
+// False when a word has no terminator. The whole loop sits in one function
+// with its pointers in locals, so that no store can make it read them again.
+template <bool kFold>
+bool CheckEntries(PoolRecord* pool, int32_t from, int32_t to, int32_t* freq, uint8_t* plain, uint32_t* entryAt,
+                  ReadNotes* notes) {
+  bool sorted = notes->sorted;
+  bool carriedAll = notes->carriedAll;
+  bool carriedAny = notes->carriedAny;
+  for (int32_t i = from; i < to; ++i) {
+    PoolRecord& r = pool[i];
+    freq[i] = LoadI32(r.fileFrequency);
+    Char* text = r.word.text;
+    if constexpr (std::endian::native != std::endian::little) {
+      const uint8_t* b = reinterpret_cast<const uint8_t*>(text);
+      for (int u = 0; u < kWordSlotUnits; ++u) text[u] = static_cast<Char>(b[2 * u] | (b[2 * u + 1] << 8));
+    }
+    const Char* prev = i > 0 ? pool[i - 1].word.text : nullptr;
+    const EntryScan scan = kFold ? ScanFoldingEntry(text, prev) : ScanWrittenCaseEntry(text, prev);
+    if (scan.length == kWordSlotUnits) return false;
+    // Lists this program wrote are sorted already; noticing it here spares
+    // the sort.
+    sorted = sorted && scan.order >= 0;
+    plain[i] = scan.plain ? 1 : 0;
+    uint32_t e = 0;
+    if (scan.length <= kCarriedOrderMaxLength &&
+        DecodeCarriedEntry(text[kCarriedOrderUnit], text[kCarriedOrderUnit + 1], &e)) {
+      entryAt[i] = e;
+      carriedAny = true;
+    } else {
+      carriedAll = false;
+    }
+  }
+  notes->sorted = sorted;
+  notes->carriedAll = carriedAll;
+  notes->carriedAny = carriedAny;
+  return true;
+}
+
 void StoreU32(uint8_t* p, uint32_t v) {
   p[0] = static_cast<uint8_t>(v);
   p[1] = static_cast<uint8_t>(v >> 8);
@@ -198,58 +246,37 @@ WordListStatus BaseDictionary::ReadWordList(const Char* path) {
   for (int32_t i = 0; i < DictionaryCapacity; ++i) slots_[i] = i;
   // Each block is checked right after it was read, while it is in the cache.
   constexpr int32_t kReadBlock = 4096;
-  bool sorted = true;
-  // Whether every entry carries an index of the folded order, and any does.
-  bool carriedAll = total > 0;
-  bool carriedAny = false;
+  ReadNotes notes;
+  notes.carriedAll = total > 0;
   uint32_t* entryAt = foldedEntries_.get();
+  uint8_t* plain = folded_.PlainNotes();
   for (int32_t done = 0; done < total; done += kReadBlock) {
     const int32_t block = total - done < kReadBlock ? total - done : kReadBlock;
     if (!ReadExact(file, &pool_[done], static_cast<size_t>(block) * kWordListEntryBytes)) {
       Os().CloseFile(file);
       return WordListStatus::kDamaged;
     }
-    for (int32_t i = done; i < done + block; ++i) {
-      PoolRecord& r = pool_[i];
-      freq_[i] = LoadI32(r.fileFrequency);
-      Char* text = r.word.text;
-      if constexpr (std::endian::native != std::endian::little) {
-        const uint8_t* b = reinterpret_cast<const uint8_t*>(text);
-        for (int u = 0; u < kWordSlotUnits; ++u) text[u] = static_cast<Char>(b[2 * u] | (b[2 * u + 1] << 8));
-      }
-      const Char* prev = i > 0 ? pool_[i - 1].word.text : nullptr;
-      const EntryScan scan = keepsWrittenCase_ ? ScanWrittenCaseEntry(text, prev) : ScanFoldingEntry(text, prev);
-      if (scan.length == kWordSlotUnits) {
-        Os().CloseFile(file);
-        return WordListStatus::kDamaged;
-      }
-      // Lists this program wrote are sorted already; noticing it here spares
-      // the sort.
-      sorted = sorted && scan.order >= 0;
-      folded_.NotePlain(i, scan.plain);
-      uint32_t e = 0;
-      if (scan.length <= kCarriedOrderMaxLength &&
-          DecodeCarriedEntry(text[kCarriedOrderUnit], text[kCarriedOrderUnit + 1], &e)) {
-        entryAt[i] = e;
-        carriedAny = true;
-      } else {
-        carriedAll = false;
-      }
+    const bool whole = keepsWrittenCase_ ? CheckEntries<false>(pool_.get(), done, done + block, freq_.get(), plain, entryAt, &notes)
+                                         : CheckEntries<true>(pool_.get(), done, done + block, freq_.get(), plain, entryAt, &notes);
+    if (!whole) {
+      Os().CloseFile(file);
+      return WordListStatus::kDamaged;
     }
   }
   count_ = total;
   Os().CloseFile(file);
+  const bool sorted = notes.sorted;
   if (!sorted) SortEntries();
   MarkBlockedEntries();
   index_.Invalidate(0);
   index_.Build(count_);
   // The folded order a list carries counts only for the entries in the
   // order they were read; one that does not hold is built instead.
-  if (carriedAll && sorted && folded_.Adopt(entryAt, slots_.get(), freq_.get(), count_)) {
+  if (notes.carriedAll && sorted && folded_.Adopt(entryAt, slots_.get(), freq_.get(), count_)) {
     foldedSource_ = FoldedOrderSource::kAdopted;
   } else {
     folded_.Rebuild(slots_.get(), freq_.get(), count_);
-    foldedSource_ = carriedAny ? FoldedOrderSource::kRebuilt : FoldedOrderSource::kBuilt;
+    foldedSource_ = notes.carriedAny ? FoldedOrderSource::kRebuilt : FoldedOrderSource::kBuilt;
   }
   return WordListStatus::kLoaded;
 }

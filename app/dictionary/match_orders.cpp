@@ -347,30 +347,35 @@ bool FoldedOrder::Adopt(const uint32_t* entryAt, const int32_t* slots, const int
   // Each entry once: its mark is set in seen_. Words all below U+0080 fold
   // one unit to one, A-Z to a-z as the case key does, so among them the
   // folded order is the list order and two of them in a row need only stand
-  // in list order; a pair with any other word is compared.
+  // in list order; a pair with any other word is compared. Locals keep the
+  // byte stores from making the loop read its pointers again.
   uint8_t* seen = seen_.get();
+  const uint8_t* plain = plain_.get();
+  const PoolRecord* pool = pool_;
+  int32_t* outSlots = slots_.get();
+  int32_t* outFreq = freq_.get();
+  const uint32_t n = static_cast<uint32_t>(count);
   std::memset(seen, 0, static_cast<size_t>(count));
   uint32_t prev = 0;
   for (int32_t p = 0; p < count; ++p) {
     const uint32_t e = entryAt[p];
-    if (e >= static_cast<uint32_t>(count)) return false;
-    // The words come from all over the pool (entry i in slot i): they are
-    // asked for well ahead.
-#if defined(__GNUC__)
-    if (p + 32 < count && entryAt[p + 32] < static_cast<uint32_t>(count)) __builtin_prefetch(pool_ + entryAt[p + 32]);
-#endif
-    if (seen[e] != 0) return false;
+    if (e >= n || seen[e] != 0) return false;
     seen[e] = 1;
+#if defined(__GNUC__)
+    // The words compared come from all over the pool (entry i in slot i):
+    // they are asked for well ahead.
+    if (p + 32 < count && entryAt[p + 32] < n) __builtin_prefetch(pool + entryAt[p + 32]);
+#endif
     if (p > 0) {
-      if (plain_[prev] == 0 || plain_[e] == 0) {
-        const int c = CompareFoldedOrder(pool_[slots[prev]].word.text, pool_[slots[e]].word.text);
+      if (plain[prev] == 0 || plain[e] == 0) {
+        const int c = CompareFoldedOrder(pool[slots[prev]].word.text, pool[slots[e]].word.text);
         if (c > 0 || (c == 0 && prev > e)) return false;
       } else if (prev > e) {
         return false;
       }
     }
-    slots_[p] = slots[e];
-    freq_[p] = freq[e];
+    outSlots[p] = slots[e];
+    outFreq[p] = freq[e];
     prev = e;
   }
   index_.Invalidate(0);

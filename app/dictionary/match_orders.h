@@ -78,9 +78,9 @@ class FoldedOrder {
   // Builds the order for entries 0..count-1 of a list in list order, whose
   // entry i lives in slots[i] with frequency freq[i].
   void Rebuild(const int32_t* slots, const int32_t* freq, int32_t count);
-  // Notes whether the word of entry i of a list being read (which lives in
-  // pool slot i) is all below U+0080, for Adopt.
-  void NotePlain(int32_t i, bool plain) { plain_[i] = plain ? 1 : 0; }
+  // Where a list being read notes for Adopt whether the word of entry i
+  // (which lives in pool slot i) is all below U+0080: 1 or 0 at [i].
+  uint8_t* PlainNotes() { return plain_.get(); }
   // Takes the order from entryAt (the entry at each position, as a compiled
   // list carries it) after checking that it is one: every entry once and the
   // words in folded order. The list must be in list order, its entry i in
