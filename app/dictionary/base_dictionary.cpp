@@ -272,7 +272,7 @@ WordListStatus BaseDictionary::ReadWordList(const Char* path) {
   index_.Build(count_);
   // The folded order a list carries counts only for the entries in the
   // order they were read; one that does not hold is built instead.
-  if (notes.carriedAll && sorted && folded_.Adopt(entryAt, slots_.get(), freq_.get(), count_)) {
+  if (notes.carriedAll && sorted && folded_.Adopt(entryAt, slots_.get(), freq_.get(), count_, index_)) {
     foldedSource_ = FoldedOrderSource::kAdopted;
   } else {
     folded_.Rebuild(slots_.get(), freq_.get(), count_);

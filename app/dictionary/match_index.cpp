@@ -62,6 +62,25 @@ void MatchIndex::Build(int count) {
   dirtyFrom_ = kClean;
 }
 
+void MatchIndex::BuildAs(const MatchIndex& other, int count) {
+  // Nodes past the entries an index was built for are empty in both, so
+  // copying up to the larger of the two counts leaves nothing stale.
+  const int end = std::max(count, builtCount_);
+  if (end > 0) {
+    int lo = leaves_ / 4;
+    int hi = leaves_ / 4 + (end - 1) / 4;
+    for (;;) {
+      std::copy(other.low_.get() + lo, other.low_.get() + hi + 1, low_.get() + lo);
+      std::copy(other.high_.get() + lo, other.high_.get() + hi + 1, high_.get() + lo);
+      if (lo == 1) break;
+      lo /= 2;
+      hi /= 2;
+    }
+  }
+  builtCount_ = count;
+  dirtyFrom_ = kClean;
+}
+
 int MatchIndex::Best(int lo, int hi, bool preferHigh) const {
   const int64_t* tree = preferHigh ? high_.get() : low_.get();
   int64_t best = kEmpty;

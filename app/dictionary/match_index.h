@@ -30,6 +30,10 @@ class MatchIndex {
   bool IsBuilt() const { return dirtyFrom_ == kClean; }
   // Brings the index up to date for entries 0 to count - 1.
   void Build(int count);
+  // The same by taking the nodes of other, an index of the same capacity
+  // built for count entries whose frequencies and exclusions are those of
+  // this one's, entry for entry.
+  void BuildAs(const MatchIndex& other, int count);
 
   // The best entry in lo..hi (inclusive, lo <= hi): highest frequency, ties to
   // the lower index, or to the higher one with preferHigh. Needs IsBuilt().

@@ -343,7 +343,8 @@ void FoldedOrder::NoteKey(int32_t slot) {
   plain_[slot] = plain ? 1 : 0;
 }
 
-bool FoldedOrder::Adopt(const uint32_t* entryAt, const int32_t* slots, const int32_t* freq, int32_t count) {
+bool FoldedOrder::Adopt(const uint32_t* entryAt, const int32_t* slots, const int32_t* freq, int32_t count,
+                        const MatchIndex& listIndex) {
   // Each entry once: its mark is set in seen_. Words all below U+0080 fold
   // one unit to one, A-Z to a-z as the case key does, so among them the
   // folded order is the list order and two of them in a row need only stand
@@ -357,9 +358,11 @@ bool FoldedOrder::Adopt(const uint32_t* entryAt, const int32_t* slots, const int
   const uint32_t n = static_cast<uint32_t>(count);
   std::memset(seen, 0, static_cast<size_t>(count));
   uint32_t prev = 0;
+  bool same = true;  // the list order itself
   for (int32_t p = 0; p < count; ++p) {
     const uint32_t e = entryAt[p];
     if (e >= n || seen[e] != 0) return false;
+    same = same && e == static_cast<uint32_t>(p);
     seen[e] = 1;
 #if defined(__GNUC__)
     // The words compared come from all over the pool (entry i in slot i):
@@ -379,7 +382,11 @@ bool FoldedOrder::Adopt(const uint32_t* entryAt, const int32_t* slots, const int
     prev = e;
   }
   index_.Invalidate(0);
-  index_.Build(count);
+  if (same) {
+    index_.BuildAs(listIndex, count);
+  } else {
+    index_.Build(count);
+  }
   return true;
 }
 

@@ -85,8 +85,11 @@ class FoldedOrder {
   // list carries it) after checking that it is one: every entry once and the
   // words in folded order. The list must be in list order, its entry i in
   // pool slot i, and every entry noted since it was read. False when the
-  // order does not hold; the order must then be rebuilt.
-  bool Adopt(const uint32_t* entryAt, const int32_t* slots, const int32_t* freq, int32_t count);
+  // order does not hold; the order must then be rebuilt. When the order is
+  // the list order itself (every word plain ASCII), the index is taken from
+  // listIndex, the list's own, built.
+  bool Adopt(const uint32_t* entryAt, const int32_t* slots, const int32_t* freq, int32_t count,
+             const MatchIndex& listIndex);
 
  private:
   int32_t LowerBound(const Char* word, int32_t count) const;

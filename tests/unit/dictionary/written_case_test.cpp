@@ -235,6 +235,48 @@ TEST_F(WrittenCaseListTest, ACarriedOrderIsCheckedBeyondTheFirstEightUnits) {
   }
 }
 
+// A plain ASCII list's folded order is its list order; its matching index
+// is then taken over from the list's, blocked words left out as there.
+using CarriedOrderMatchingTest = DictionaryTest;
+TEST_F(CarriedOrderMatchingTest, AListThatIsItsOwnFoldedOrderMatchesAlikeWithoutDiacritics) {
+  std::vector<ListEntry> entries;
+  std::vector<uint32_t> same;
+  for (int i = 0; i < 60; ++i) {
+    entries.push_back({std::u16string(u"co") + static_cast<Char>(u'a' + i / 26) + static_cast<Char>(u'a' + i % 26),
+                       1000 - (i * 37) % 60});  // all different
+    same.push_back(static_cast<uint32_t>(i));
+  }
+  os.SetFile(InFolder(u"en.bin"), WithFoldedOrder(entries, same));
+  SetCustomWords({});
+  FreqDictionary d(9, 0);
+  ASSERT_EQ(d.LastFoldedOrderSource(), FoldedOrderSource::kAdopted);
+  // The best word blocked before the load, as a blocked list is.
+  d.SetBlocked(u"coaa", true);
+  d.Load(InFolder(u"en.bin").c_str());
+  ASSERT_EQ(d.LastFoldedOrderSource(), FoldedOrderSource::kAdopted);
+  Char slots[3][50];
+  Char* buffers[3] = {slots[0], slots[1], slots[2]};
+  auto matches = [&](const Char* pattern, bool withoutDiacritics) {
+    d.SetMatchWithoutDiacritics(withoutDiacritics);
+    d.SetPattern(pattern);
+    std::vector<std::u16string> out;
+    const int n = d.GetMatches(buffers, 3);
+    for (int i = 0; i < n; ++i) out.emplace_back(buffers[i]);
+    return out;
+  };
+  for (const Char* pattern : {u"co", u"cob"}) {
+    SCOPED_TRACE(ToUtf8(pattern));
+    std::vector<ListEntry> best;
+    for (const ListEntry& e : entries) {
+      if (e.word.rfind(pattern, 0) == 0 && e.word != u"coaa") best.push_back(e);
+    }
+    std::sort(best.begin(), best.end(), [](const ListEntry& a, const ListEntry& b) { return a.frequency > b.frequency; });
+    const std::vector<std::u16string> expected = {best[0].word, best[1].word, best[2].word};
+    EXPECT_EQ(matches(pattern, false), expected);
+    EXPECT_EQ(matches(pattern, true), expected);
+  }
+}
+
 // A dictionary whose list keeps the written case, as the German, French and
 // Italian lists do, filled with the given words and custom words.
 class WrittenCaseMatchingTest : public DictionaryTest {
