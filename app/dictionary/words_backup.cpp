@@ -22,6 +22,21 @@ std::u16string InFolder(const std::u16string& name) {
   return std::u16string(folder) + name;
 }
 
+// The lines of the program folder's custom_words.txt; none when it is
+// missing or cannot be read.
+std::vector<CustomWordLine> CustomWordLines() {
+  std::vector<uint8_t> bytes;
+  FileHandle file = Os().OpenFile(InFolder(u"custom_words.txt").c_str(), FileMode::kRead);
+  if (file != nullptr) {
+    uint8_t block[65536];
+    for (size_t got; (got = Os().ReadFile(file, block, sizeof block)) > 0;) bytes.insert(bytes.end(), block, block + got);
+    Os().CloseFile(file);
+  }
+  std::vector<CustomWordLine> lines;
+  ParseCustomWords(bytes, &lines);
+  return lines;
+}
+
 std::u16string Code(int32_t language) { return LanguageCode(language); }
 
 int32_t LanguageOfCode(const std::string& code) {
@@ -194,15 +209,7 @@ DictionarySnapshot SnapshotOf(const FreqDictionary& d) {
 
 WordsBackup CollectWordsBackup(const DictionarySnapshot& now) {
   WordsBackup backup;
-  std::vector<uint8_t> bytes;
-  FileHandle file = Os().OpenFile(InFolder(u"custom_words.txt").c_str(), FileMode::kRead);
-  if (file != nullptr) {
-    uint8_t block[65536];
-    for (size_t got; (got = Os().ReadFile(file, block, sizeof block)) > 0;) bytes.insert(bytes.end(), block, block + got);
-    Os().CloseFile(file);
-  }
-  std::vector<CustomWordLine> lines;
-  ParseCustomWords(bytes, &lines);
+  const std::vector<CustomWordLine> lines = CustomWordLines();
   std::set<std::u16string> custom;
   for (const CustomWordLine& l : lines) {
     if (custom.insert(l.word).second) backup.custom.push_back({l.word, l.level});
@@ -295,15 +302,7 @@ RestoreOutcome RestoreWordsFiles(const Char* backupPath, const DictionarySnapsho
     if (setChanged) WriteBlockedFile(blockedPath.c_str(), set.Words());
   }
   // Custom words are added to the file, and to the list in memory.
-  std::vector<uint8_t> bytes;
-  FileHandle file = Os().OpenFile(InFolder(u"custom_words.txt").c_str(), FileMode::kRead);
-  if (file != nullptr) {
-    uint8_t block[65536];
-    for (size_t got; (got = Os().ReadFile(file, block, sizeof block)) > 0;) bytes.insert(bytes.end(), block, block + got);
-    Os().CloseFile(file);
-  }
-  std::vector<CustomWordLine> lines;
-  ParseCustomWords(bytes, &lines);
+  const std::vector<CustomWordLine> lines = CustomWordLines();
   std::set<std::u16string> have;
   for (const CustomWordLine& l : lines) have.insert(l.word);
   for (const auto& c : backup.custom) {
