@@ -20,6 +20,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "common/base_letters.h"
 #include "dictionary/context_ranking.h"
 #include "dictionary/freq_dictionary.h"
@@ -42,7 +44,7 @@ struct Fixture {
   std::string fullList;   // as the compiler writes it
   std::string plainList;  // the same without the folded order
 
-  std::filesystem::path root = std::filesystem::temp_directory_path() / "ql_dictionary_bench";
+  std::filesystem::path root = std::filesystem::temp_directory_path() / ("ql_dictionary_bench_" + std::to_string(getpid()));
 
   ~Fixture() {
     std::error_code ignored;

@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include <unistd.h>
+
 #include "common/utf.h"
 #include "dictionary/context_ranking.h"
 #include "dictionary/freq_dictionary.h"
@@ -275,7 +277,7 @@ int Report(const Language& language, FilePlatform& os) {
     std::printf("%s: no held-out text or word list; skipped\n\n", language.name);
     return 0;
   }
-  const std::filesystem::path folder = std::filesystem::temp_directory_path() / "ql_keystroke_savings";
+  const std::filesystem::path folder = std::filesystem::temp_directory_path() / ("ql_keystroke_savings_" + std::to_string(getpid()));
   std::filesystem::create_directories(folder);
   const std::string listName = std::string(language.name) + ".bin";
   std::filesystem::copy_file(language.list, folder / listName, std::filesystem::copy_options::overwrite_existing);
