@@ -253,16 +253,21 @@ RestoreOutcome RestoreWordsFiles(const Char* backupPath, const DictionarySnapsho
     // Learned words: the higher frequency wins.
     std::vector<ListedWord> list;
     const std::u16string learnedPath = InFolder(Code(language) + u"_cst.bin");
+    // A learned copy that is there but cannot be read now (held by another
+    // program, damaged) is the user's and stays as it is: its learned words
+    // are not restored.
+    bool learnedKept = false;
     if (inMemory) {
       list = now.words;
     } else if (!ReadListedWords(learnedPath.c_str(), &list)) {
-      ReadListedWords(InFolder(Code(language) + u".bin").c_str(), &list);
+      learnedKept = FileMayExist(learnedPath.c_str());
+      if (!learnedKept) ReadListedWords(InFolder(Code(language) + u".bin").c_str(), &list);
     }
     std::map<std::u16string, size_t> at;
     for (size_t i = 0; i < list.size(); ++i) at[list[i].text] = i;
     bool listChanged = false;
     for (const auto& l : backup.learned) {
-      if (l.language != language) continue;
+      if (l.language != language || learnedKept) continue;
       const auto it = at.find(l.word);
       if (it != at.end() && list[it->second].frequency >= l.frequency) continue;
       ++outcome.changed;
@@ -285,11 +290,17 @@ RestoreOutcome RestoreWordsFiles(const Char* backupPath, const DictionarySnapsho
     // Blocked words are added.
     BlockedWords set;
     const std::u16string blockedPath = InFolder(BlockedFileName(language));
-    if (language != now.language) ReadBlockedFile(blockedPath.c_str(), &set);
+    // The same for a blocked list that is there but not read whole.
+    bool blockedKept = false;
+    if (language != now.language) {
+      const BlockedFileResult read = ReadBlockedFile(blockedPath.c_str(), &set);
+      blockedKept = read.state == BlockedFileResult::State::kUnreadable ||
+                    read.state == BlockedFileResult::State::kNotUnicode || read.faultyLines > 0 || read.truncated;
+    }
     std::set<std::u16string> blocked(now.blocked.begin(), now.blocked.end());
     bool setChanged = false;
     for (const auto& b : backup.blocked) {
-      if (b.language != language) continue;
+      if (b.language != language || blockedKept) continue;
       if (language == now.language) {
         if (!blocked.insert(b.word).second) continue;
         outcome.dictionaryPart.blocked.push_back(b);

@@ -227,6 +227,44 @@ TEST_F(UserWordsTest, ADamagedOrForeignBackupIsRefusedNamingTheFirstBadLineAndCh
             BackupReadResult::Status::kUnreadable);
 }
 
+// Another language's learned copy or blocked list that is there but cannot
+// be read whole is the user's: a restore leaves it byte for byte and
+// restores only what it can.
+TEST_F(UserWordsTest, ARestoreLeavesAnotherLanguagesFilesItCannotReadAsTheyAre) {
+  SetList(u"ro.bin", {{u"s\u0103", 50}, {u"sa", 40}});
+  SetList(u"ro_cst.bin", {{u"s\u0103", 50}, {u"sa", 40}, {u"\u0219tiin\u021b\u0103", 9}});
+  const std::string text = "Quillo words backup 1\nlearned\tro\tsa\t99\nblocked\tro\tsa\nlearned\ten\tteam\t200\n";
+  os.SetFile(InFolder(u"backup.txt"), std::vector<uint8_t>(text.begin(), text.end()));
+  const struct {
+    const char* name;
+    bool learnedHeld;
+    std::vector<uint8_t> blocked;
+    bool blockedHeld;
+  } cases[] = {
+      {"held by another program", true, {0xFF, 0xFE, 's', 0, 'a', 0, '\r', 0, '\n', 0}, true},
+      {"a blocked list without its byte-order mark", false, {'s', 0, 'a', 0, '\r', 0, '\n', 0}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    os.SetFile(InFolder(u"ro_blocked.txt"), c.blocked);
+    os.openFailures.clear();
+    if (c.learnedHeld) os.openFailures[InFolder(u"ro_cst.bin")] = FileOpenError::kOther;
+    if (c.blockedHeld) os.openFailures[InFolder(u"ro_blocked.txt")] = FileOpenError::kOther;
+    const std::vector<uint8_t> learned = os.File(InFolder(u"ro_cst.bin"));
+    FreqDictionary d(9, 1);
+    const RestoreOutcome outcome = RestoreWordsFiles(InFolder(u"backup.txt").c_str(), SnapshotOf(d));
+    ASSERT_EQ(outcome.read.status, BackupReadResult::Status::kRead);
+    EXPECT_EQ(os.File(InFolder(u"ro_blocked.txt")), c.blocked);
+    if (c.learnedHeld) {
+      EXPECT_EQ(os.File(InFolder(u"ro_cst.bin")), learned);
+      EXPECT_EQ(outcome.changed, 1);  // English "team" only
+    } else {
+      EXPECT_EQ(outcome.changed, 2);  // and the readable Romanian learned copy
+    }
+    os.openFailures.clear();
+  }
+}
+
 TEST_F(UserWordsTest, ARestoreIntoAFullListTellsOnceThatTheDictionaryIsFull) {
   std::vector<ListEntry> full;
   full.reserve(DictionaryCapacity);
