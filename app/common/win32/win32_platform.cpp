@@ -405,25 +405,23 @@ uint32_t Win32Platform::LastInputTick() {
   return info.dwTime;
 }
 
-bool Win32Platform::SendWatchdogMarker() {
-  // A key-up alone: should a dead hook let it through, an application sees
-  // the release of a key that no keyboard has, and nothing stays pressed.
+// A marker is a key-up alone: should a dead hook let it through, an
+// application sees the release of a key that no keyboard has, and nothing
+// stays pressed. Its extra info tells the markers apart.
+namespace {
+bool SendMarkerKeyUp(ULONG_PTR extraInfo) {
   INPUT input{};
   input.type = INPUT_KEYBOARD;
   input.ki.wVk = kWatchdogMarkerVk;
   input.ki.dwFlags = KEYEVENTF_KEYUP;
-  input.ki.dwExtraInfo = kWatchdogMarkerExtraInfo;
+  input.ki.dwExtraInfo = extraInfo;
   return SendInput(1, &input, sizeof(input)) == 1;
 }
+}  // namespace
 
-bool Win32Platform::SendTypingEndMarker() {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = kWatchdogMarkerVk;
-  input.ki.dwFlags = KEYEVENTF_KEYUP;
-  input.ki.dwExtraInfo = kTypingEndMarkerExtraInfo;
-  return SendInput(1, &input, sizeof(input)) == 1;
-}
+bool Win32Platform::SendWatchdogMarker() { return SendMarkerKeyUp(kWatchdogMarkerExtraInfo); }
+
+bool Win32Platform::SendTypingEndMarker() { return SendMarkerKeyUp(kTypingEndMarkerExtraInfo); }
 
 ClockTime Win32Platform::LocalClockTime() {
   SYSTEMTIME now;
